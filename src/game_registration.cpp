@@ -1,0 +1,3 @@
+#include "game_registration.h"
+
+void RegisterAllComponents() {}

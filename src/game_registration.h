@@ -1,0 +1,4 @@
+#pragma once
+// Registers every component type of the engine and the game with the asset loader.
+// Idempotent; the executable and the tests call it before loading assets.
+void RegisterAllComponents();

@@ -1,0 +1,230 @@
+#pragma once
+// How an editor field of each type is read from an asset. A type gets a codec by
+// specialising FieldCodec<T> with
+//   static bool Read(const AssetNode& node, T& out, LoadContext& ctx);
+// which reports a wrong value through ctx.Fail and returns false.
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/asset_node.h"
+#include "platform/core/color.h"
+#include "platform/core/game_object.h"
+#include "platform/core/load_context.h"
+#include "platform/core/object.h"
+#include "platform/core/quaternion.h"
+#include "platform/core/vector.h"
+
+namespace engine {
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+inline bool ExpectKind(const AssetNode& n, bool ok, const char* expected, LoadContext& ctx) {
+    if (ok) return true;
+    return ctx.Fail(std::string("expected ") + expected + ", got " + n.kindName());
+}
+
+template <>
+struct FieldCodec<bool> {
+    static bool Read(const AssetNode& n, bool& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsBool(), "a boolean", ctx)) return false;
+        out = n.AsBool();
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(const AssetNode& n, T& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsInteger(), "an integer", ctx)) return false;
+        int64_t v = n.AsInt();
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+            return ctx.Fail("value " + std::to_string(v) + " is out of range");
+        }
+        out = static_cast<T>(v);
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static bool Read(const AssetNode& n, T& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsNumber(), "a number", ctx)) return false;
+        out = static_cast<T>(n.AsNumber());
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const AssetNode& n, std::string& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsString(), "a string", ctx)) return false;
+        out = n.AsString();
+        return true;
+    }
+};
+
+// Fixed-size float tuples are arrays: [x, y], [x, y, z], [r, g, b] or [r, g, b, a].
+bool ReadFloats(const AssetNode& n, float* out, size_t minCount, size_t maxCount, const char* expected,
+                LoadContext& ctx);
+
+template <>
+struct FieldCodec<Vector2> {
+    static bool Read(const AssetNode& n, Vector2& v, LoadContext& ctx) {
+        return ReadFloats(n, &v.x, 2, 2, "an array of 2 numbers", ctx);
+    }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static bool Read(const AssetNode& n, Vector3& v, LoadContext& ctx) {
+        return ReadFloats(n, &v.x, 3, 3, "an array of 3 numbers", ctx);
+    }
+};
+template <>
+struct FieldCodec<Color> {
+    static bool Read(const AssetNode& n, Color& c, LoadContext& ctx) {
+        float f[4] = {0, 0, 0, 1};
+        if (n.IsString()) {
+            // "#RRGGBB" or "#RRGGBBAA"
+            std::string s = n.AsString();
+            if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+                unsigned long v = std::stoul(s.substr(1), nullptr, 16);
+                bool alpha = s.size() == 9;
+                c.r = static_cast<float>((v >> (alpha ? 24 : 16)) & 0xFF) / 255.0f;
+                c.g = static_cast<float>((v >> (alpha ? 16 : 8)) & 0xFF) / 255.0f;
+                c.b = static_cast<float>((v >> (alpha ? 8 : 0)) & 0xFF) / 255.0f;
+                c.a = alpha ? static_cast<float>(v & 0xFF) / 255.0f : 1.0f;
+                return true;
+            }
+            return ctx.Fail("expected a colour as \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got \"" + s + "\"");
+        }
+        if (!ReadFloats(n, f, 3, 4, "a colour as [r, g, b] or [r, g, b, a]", ctx)) return false;
+        c = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quaternion> {
+    static bool Read(const AssetNode& n, Quaternion& q, LoadContext& ctx) {
+        Vector3 e;
+        if (!ReadFloats(n, &e.x, 3, 3, "Euler angles as an array of 3 numbers", ctx)) return false;
+        q = Quaternion::Euler(e);
+        return true;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const AssetNode& n, std::vector<T>& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsArray(), "an array", ctx)) return false;
+        out.clear();
+        out.resize(n.size());
+        std::string field = ctx.field;
+        for (size_t i = 0; i < n.size(); ++i) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            if (!FieldCodec<T>::Read(n[i], out[i], ctx)) return false;
+        }
+        ctx.field = field;
+        return true;
+    }
+};
+
+template <class V>
+struct FieldCodec<std::map<std::string, V>> {
+    static bool Read(const AssetNode& n, std::map<std::string, V>& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsObject(), "an object", ctx)) return false;
+        out.clear();
+        std::string field = ctx.field;
+        for (const std::string& key : n.Keys()) {
+            ctx.field = field + "." + key;
+            if (!FieldCodec<V>::Read(n[key], out[key], ctx)) return false;
+        }
+        ctx.field = field;
+        return true;
+    }
+};
+
+// Names of an enumeration's values, so assets can write "OUT_BACK" as well as 5.
+template <class E>
+struct EnumNames {
+    static constexpr bool defined = false;
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(const AssetNode& n, E& out, LoadContext& ctx) {
+        using U = std::underlying_type_t<E>;
+        if (n.IsInteger()) {
+            out = static_cast<E>(static_cast<U>(n.AsInt()));
+            return true;
+        }
+        if constexpr (EnumNames<E>::defined) {
+            if (n.IsString()) {
+                std::string s = n.AsString();
+                for (const auto& [value, name] : EnumNames<E>::values) {
+                    if (s == name) {
+                        out = value;
+                        return true;
+                    }
+                }
+                return ctx.Fail("unknown value \"" + s + "\"");
+            }
+        }
+        return ctx.Fail(std::string("expected an enumeration value, got ") + n.kindName());
+    }
+};
+
+// A reference to another object of the same asset: {"ref": "Root/Child"}, or null.
+bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx);
+
+template <>
+struct FieldCodec<Handle<GameObject>> {
+    static bool Read(const AssetNode& n, Handle<GameObject>& out, LoadContext& ctx) {
+        std::string path;
+        if (!ReadObjectReference(n, path, ctx)) return false;
+        if (path.empty()) {
+            out.reset();
+            return true;
+        }
+        ctx.Defer([&out, path](LoadContext& c) {
+            GameObject* go = c.findObject ? c.findObject(path) : nullptr;
+            if (!go) return c.Fail("no object at '" + path + "'");
+            out = go;
+            return true;
+        });
+        return true;
+    }
+};
+
+class Component;
+std::string ReferenceTypeName(const std::type_info& type);
+
+// A component reference names the object; the component of the field's type is taken from it.
+template <class T>
+struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static bool Read(const AssetNode& n, Handle<T>& out, LoadContext& ctx) {
+        std::string path;
+        if (!ReadObjectReference(n, path, ctx)) return false;
+        if (path.empty()) {
+            out.reset();
+            return true;
+        }
+        ctx.Defer([&out, path](LoadContext& c) {
+            GameObject* go = c.findObject ? c.findObject(path) : nullptr;
+            if (!go) return c.Fail("no object at '" + path + "'");
+            T* t = go->GetComponent<T>();
+            if (!t) return c.Fail("object '" + path + "' has no " + ReferenceTypeName(typeid(T)));
+            out = t;
+            return true;
+        });
+        return true;
+    }
+};
+
+}  // namespace engine

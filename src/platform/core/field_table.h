@@ -1,0 +1,95 @@
+#pragma once
+// The editor fields of a component or plain record: a name per field and how to
+// read it. A type lists its fields once in
+//   static void DescribeFields(engine::FieldTable<T>& t) { t.Field("m_speed", &T::m_speed); }
+// and assets then set them by name; unknown names are errors, absent ones keep defaults.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/field_codec.h"
+
+namespace engine {
+
+template <class Owner>
+class FieldTable {
+public:
+    using Reader = std::function<bool(Owner&, const AssetNode&, LoadContext&)>;
+    struct Entry {
+        std::string name;
+        Reader read;
+    };
+
+    template <class M>
+    FieldTable& Field(std::string name, M Owner::*member) {
+        m_entries.push_back({std::move(name), [member](Owner& o, const AssetNode& n, LoadContext& ctx) {
+                                 return FieldCodec<M>::Read(n, o.*member, ctx);
+                             }});
+        return *this;
+    }
+    // A field read by hand, for values that need more than a member assignment.
+    FieldTable& Custom(std::string name, Reader reader) {
+        m_entries.push_back({std::move(name), std::move(reader)});
+        return *this;
+    }
+    // Adds the fields of a base type.
+    template <class Base>
+    FieldTable& Inherit() {
+        FieldTable<Base> base;
+        Base::DescribeFields(base);
+        for (auto& e : base.entries()) {
+            m_entries.push_back({e.name, [read = e.read](Owner& o, const AssetNode& n, LoadContext& ctx) {
+                                     return read(static_cast<Base&>(o), n, ctx);
+                                 }});
+        }
+        return *this;
+    }
+
+    const std::vector<Entry>& entries() const { return m_entries; }
+    const Entry* Find(std::string_view name) const {
+        for (const auto& e : m_entries) {
+            if (e.name == name) return &e;
+        }
+        return nullptr;
+    }
+
+    // Reads every member of obj except the reserved keys into target.
+    bool ReadObject(const AssetNode& obj, Owner& target, LoadContext& ctx,
+                    std::initializer_list<std::string_view> reserved = {}) const {
+        std::string outerField = ctx.field;
+        for (const std::string& key : obj.Keys()) {
+            bool skip = false;
+            for (auto r : reserved) skip = skip || key == r;
+            if (skip) continue;
+            ctx.field = outerField.empty() ? key : outerField + "." + key;
+            const Entry* e = Find(key);
+            if (!e) return ctx.Fail("unknown field");
+            if (!e->read(target, obj[key], ctx)) return false;
+        }
+        ctx.field = outerField;
+        return true;
+    }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+template <class T>
+concept HasFieldTable = requires(FieldTable<T>& t) { T::DescribeFields(t); };
+
+// Plain records with a field table are read from JSON objects.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<HasFieldTable<T> && !std::is_base_of_v<Object, T>>> {
+    static bool Read(const AssetNode& n, T& out, LoadContext& ctx) {
+        if (!ExpectKind(n, n.IsObject(), "an object", ctx)) return false;
+        static const FieldTable<T> table = [] {
+            FieldTable<T> t;
+            T::DescribeFields(t);
+            return t;
+        }();
+        return table.ReadObject(n, out, ctx);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Every scene object and component registers in one process-wide table so that
+// handles can tell a live target from a destroyed one without dangling.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 never names a live object
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr bool valid() const { return generation != 0; }
+};
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectId id() const { return m_id; }
+    // Looks up a live object; nullptr once it has been destroyed.
+    static Object* Resolve(ObjectId id);
+    static size_t LiveCount();
+
+protected:
+    Object();
+
+private:
+    ObjectId m_id;
+};
+
+// A checked reference to an object or component: reads empty once the target is gone.
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) : m_id(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
+
+    T* get() const { return m_id.valid() ? static_cast<T*>(Object::Resolve(m_id)) : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Handle& o) const { return m_id == o.m_id; }
+    bool operator==(const T* p) const { return get() == p; }
+    ObjectId id() const { return m_id; }
+    void reset() { m_id = {}; }
+
+private:
+    ObjectId m_id;
+};
+
+}  // namespace engine

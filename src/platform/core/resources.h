@@ -1,0 +1,28 @@
+#pragma once
+// Read-only assets looked up by resource path: "Prefabs/Screens/StartScreen" is
+// <asset root>/Prefabs/Screens/StartScreen.json. Parsed files are cached.
+#include <string>
+#include <string_view>
+
+#include "platform/core/asset_node.h"
+
+namespace engine::Resources {
+
+// The asset root: AISLEMOB_ASSETS if set, else the directory the build was configured with.
+const std::string& Root();
+void SetRoot(std::string root);
+
+// The file behind a resource path, whether or not it exists.
+std::string FilePath(std::string_view resourcePath);
+bool Exists(std::string_view resourcePath);
+
+// Loads and caches a JSON asset. A missing file returns a Missing node and leaves
+// error empty; a malformed one returns Missing with error naming the file, line and column.
+AssetNode Load(std::string_view resourcePath, std::string* error = nullptr);
+
+// Reads a whole file as bytes; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& out);
+
+void ClearCache();
+
+}  // namespace engine::Resources

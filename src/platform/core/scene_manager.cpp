@@ -1,0 +1,172 @@
+#include "platform/core/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/core/asset_builder.h"
+#include "platform/core/log.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/scene.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+static std::string FileNameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+SceneManager::SceneManager(World& world) : m_world(world) { CreateScene("Untitled"); }
+
+SceneManager::~SceneManager() = default;
+
+std::vector<std::string> SceneManager::BuildSceneNames() const {
+    std::vector<std::string> names;
+    for (const std::string& path : ProjectSettings::BuildScenes()) names.push_back(FileNameOf(path));
+    return names;
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+    const auto& scenes = ProjectSettings::BuildScenes();
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (FileNameOf(scenes[i]) == name || scenes[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Scene* SceneManager::CreateScene(std::string name) {
+    m_scenes.push_back(std::make_unique<Scene>(std::move(name), std::string(), -1));
+    Scene* s = m_scenes.back().get();
+    if (!m_active) m_active = s;
+    return s;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+    if (!CanLoad(name)) {
+        Log::Error("scene '" + std::string(name) + "' is not in the build list and cannot be loaded");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    m_loads.push_back({std::string(name), mode, op});
+    return op;
+}
+
+Scene* SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string& error) {
+    return DoLoad(std::string(name), mode, error);
+}
+
+Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::string& error) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        error = "scene '" + name + "' is not in the build list and cannot be loaded";
+        return nullptr;
+    }
+    const std::string& path = ProjectSettings::BuildScenes()[static_cast<size_t>(index)];
+    if (mode == LoadSceneMode::Single) {
+        for (auto& s : m_scenes) {
+            if (s->m_loaded) DestroyScene(*s);
+        }
+        m_world.FlushDestroyed();
+        m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [](auto& s) { return !s->m_loaded; }),
+                       m_scenes.end());
+        m_active = nullptr;
+    }
+    m_scenes.push_back(std::make_unique<Scene>(FileNameOf(path), path, index));
+    Scene* scene = m_scenes.back().get();
+    if (!m_active) m_active = scene;
+    if (!AssetBuilder::BuildScene(m_world, *scene, path, error)) {
+        if (m_active == scene) m_active = m_scenes.size() > 1 ? m_scenes.front().get() : nullptr;
+        m_scenes.pop_back();
+        if (!m_active) CreateScene("Untitled");
+        return nullptr;
+    }
+    m_world.time().levelLoadTime = m_world.time().time;
+    auto listeners = m_loadedListeners;  // a listener may unsubscribe itself
+    for (auto& [id, fn] : listeners) fn(*scene, mode);
+    return scene;
+}
+
+void SceneManager::DestroyScene(Scene& scene) {
+    scene.m_unloading = true;
+    for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) m_world.Destroy(root);
+    scene.m_loaded = false;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    if (!scene || !scene->m_loaded || scene->m_unloading) return nullptr;
+    scene->m_unloading = true;
+    auto op = std::make_shared<AsyncOperation>();
+    m_unloads.push_back({scene, m_world.time().frameCount, op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+    return UnloadSceneAsync(GetSceneByName(name));
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->m_loaded) return false;
+    m_active = scene;
+    return true;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) const {
+    for (const auto& s : m_scenes) {
+        if (s->m_loaded && s->m_name == name) return s.get();
+    }
+    return nullptr;
+}
+
+int SceneManager::AddSceneLoaded(LoadedListener listener) {
+    int id = m_nextListenerId++;
+    m_loadedListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) {
+    std::erase_if(m_loadedListeners, [id](auto& p) { return p.first == id; });
+}
+
+void SceneManager::Complete(AsyncOperation& op, bool ok, std::string error) {
+    op.isDone = true;
+    op.succeeded = ok;
+    op.error = std::move(error);
+    auto callbacks = std::move(op.completed);
+    for (auto& cb : callbacks) cb(op);
+}
+
+void SceneManager::ProcessPending() {
+    // Unloads asked for in an earlier frame finish now.
+    const int64_t frame = m_world.time().frameCount;
+    std::vector<PendingUnload> due;
+    std::vector<PendingUnload> later;
+    for (auto& u : m_unloads) (u.requestFrame < frame ? due : later).push_back(std::move(u));
+    m_unloads = std::move(later);
+    for (auto& u : due) {
+        Scene* scene = u.scene;
+        for (GameObject* root : std::vector<GameObject*>(scene->m_roots)) m_world.Destroy(root);
+        m_world.FlushDestroyed();
+        scene->m_loaded = false;
+        if (m_active == scene) {
+            m_active = nullptr;
+            for (auto& s : m_scenes) {
+                if (s->m_loaded) {
+                    m_active = s.get();
+                    break;
+                }
+            }
+        }
+        std::erase_if(m_scenes, [scene](auto& s) { return s.get() == scene; });
+        if (!m_active) CreateScene("Untitled");
+        Complete(*u.op, true, {});
+    }
+    auto loads = std::move(m_loads);
+    m_loads.clear();
+    for (auto& l : loads) {
+        std::string error;
+        Scene* s = DoLoad(l.name, l.mode, error);
+        if (!s) Log::Error(error);
+        Complete(*l.op, s != nullptr, error);
+    }
+}
+
+}  // namespace engine
