@@ -22,8 +22,8 @@ bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject->a
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (!m_gameObject || !m_awoken || !m_gameObject->activeInHierarchy()) return;
     World& w = world();
-    if (!m_awoken || !m_gameObject->activeInHierarchy()) return;
     if (enabled) {
         w.EnableComponent(*this);
     } else {
