@@ -1,3 +1,14 @@
 #include "game_registration.h"
 
-void RegisterAllComponents() {}
+#include "platform/core/component_registry.h"
+#include "platform/tasks/timed_task_runner.h"
+
+void RegisterAllComponents() {
+    auto& registry = engine::ComponentRegistry::Get();
+    registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
+}
+
+bool CheckRequiredAssets(std::string& error) {
+    error.clear();
+    return true;
+}

@@ -1,0 +1,97 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseInteger(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: aislemob [options]\n"
+           "  --headless          run the frame loop without a window, as fast as it goes\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time (headless default: 60)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --scene NAME        load this scene of the build list instead of the main one\n"
+           "  --report FILE       write a JSON summary of the run to FILE\n"
+           "  --data-dir DIR      keep saved data in DIR (default $XDG_DATA_HOME/aislemob)\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    CommandLine& o = r.options;
+    auto fail = [&](std::string message) {
+        if (r.error.empty()) r.error = std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseInteger(v, n) || n < 0) return fail("--frames: '" + v + "' is not a whole number of frames");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return fail("--seconds needs a number of seconds");
+            if (!ParseSeconds(v, s) || s < 0) return fail("--seconds: '" + v + "' is not a non-negative number of seconds");
+            o.seconds = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ParseUnsigned(v, o.seed)) return fail("--seed: '" + v + "' is not a non-negative whole number");
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        } else if (a == "--report") {
+            if (!value(o.reportPath) || o.reportPath.empty()) return fail("--report needs a file name");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+    return r;
+}

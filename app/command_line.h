@@ -1,0 +1,27 @@
+#pragma once
+// The executable's command line. Parsing never exits: it returns what was wrong
+// so main can print it with the usage and exit with status 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    std::string scene;  // empty: the main scene
+    std::string reportPath;
+    std::string dataDir;  // empty: the default data directory
+};
+
+struct ParseResult {
+    CommandLine options;
+    std::string error;  // empty when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();

@@ -1,0 +1,63 @@
+#include "platform/core/run_report.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct ReportWriter::Impl {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+};
+
+ReportWriter::ReportWriter() : m_impl(std::make_unique<Impl>()) {}
+ReportWriter::~ReportWriter() = default;
+
+void ReportWriter::Set(const std::string& key, double value) { m_impl->json[key] = value; }
+void ReportWriter::Set(const std::string& key, int64_t value) { m_impl->json[key] = value; }
+void ReportWriter::Set(const std::string& key, bool value) { m_impl->json[key] = value; }
+void ReportWriter::Set(const std::string& key, const std::string& value) { m_impl->json[key] = value; }
+void ReportWriter::Set(const std::string& key, const std::vector<double>& values) { m_impl->json[key] = values; }
+void ReportWriter::Set(const std::string& key, const std::vector<std::string>& values) { m_impl->json[key] = values; }
+
+ReportWriter& ReportWriter::Object(const std::string& key) {
+    for (size_t i = 0; i < m_childKeys.size(); ++i) {
+        if (m_childKeys[i] == key) return *m_children[i];
+    }
+    m_impl->json[key] = nlohmann::ordered_json::object();
+    m_childKeys.push_back(key);
+    m_children.push_back(std::make_unique<ReportWriter>());
+    return *m_children.back();
+}
+
+std::string ReportWriter::Dump(int indent) const {
+    nlohmann::ordered_json out = m_impl->json;
+    for (size_t i = 0; i < m_childKeys.size(); ++i) {
+        out[m_childKeys[i]] = nlohmann::ordered_json::parse(m_children[i]->Dump(-1));
+    }
+    return out.dump(indent);
+}
+
+namespace RunReport {
+namespace {
+std::vector<std::pair<int, Contributor>>& Contributors() {
+    static std::vector<std::pair<int, Contributor>> list;
+    return list;
+}
+int g_nextId = 1;
+}  // namespace
+
+int AddContributor(Contributor contributor) {
+    int id = g_nextId++;
+    Contributors().emplace_back(id, std::move(contributor));
+    return id;
+}
+
+void RemoveContributor(int id) {
+    std::erase_if(Contributors(), [id](auto& p) { return p.first == id; });
+}
+
+void Contribute(ReportWriter& writer) {
+    for (auto& [id, fn] : Contributors()) fn(writer);
+}
+}  // namespace RunReport
+
+}  // namespace engine
