@@ -11,50 +11,18 @@
 using engine::GameObject;
 using engine::Vector3;
 
-enum class MoveMode { Slow, Fast };
-template <>
-struct engine::EnumNames<MoveMode> {
-    static constexpr bool defined = true;
-    static constexpr std::pair<MoveMode, const char*> values[] = {{MoveMode::Slow, "Slow"}, {MoveMode::Fast, "Fast"}};
-};
+#include "support/test_mover.h"
 
 namespace {
 
-class TestMover : public engine::Component {
-public:
-    float m_speed = 1.0f;
-    std::string m_label = "none";
-    std::vector<Vector3> m_points;
-    MoveMode m_mode = MoveMode::Slow;
-    engine::Handle<GameObject> m_target;
-    // What Awake saw: fields and references are in place before any code runs.
-    float speedAtAwake = -1.0f;
-    bool targetAtAwake = false;
-    Vector3 positionAtAwake;
-    static inline int s_awakeCount = 0;
-
-    static void DescribeFields(engine::FieldTable<TestMover>& t) {
-        t.Field("m_speed", &TestMover::m_speed)
-            .Field("m_label", &TestMover::m_label)
-            .Field("m_points", &TestMover::m_points)
-            .Field("m_mode", &TestMover::m_mode)
-            .Field("m_target", &TestMover::m_target);
-    }
-
-protected:
-    void Awake() override {
-        ++s_awakeCount;
-        speedAtAwake = m_speed;
-        targetAtAwake = static_cast<bool>(m_target);
-        positionAtAwake = transform().position();
-    }
-};
+using testing_support::MoveMode;
+using testing_support::TestMover;
 
 class AssetLoadingTest : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        engine::ComponentRegistry::Get().Register<TestMover>("TestMover");
+        testing_support::RegisterTestMover();
         engine::Resources::SetRoot(std::string(AISLEMOB_TEST_DATA_DIR) + "/core");
         engine::ProjectSettings::Reload();
         TestMover::s_awakeCount = 0;

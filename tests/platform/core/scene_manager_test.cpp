@@ -5,6 +5,7 @@
 
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
+#include "support/test_mover.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -13,6 +14,7 @@ class SceneManagerTest : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        testing_support::RegisterTestMover();
         engine::Resources::SetRoot(std::string(AISLEMOB_TEST_DATA_DIR) + "/core");
         engine::ProjectSettings::Reload();
     }
