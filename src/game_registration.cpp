@@ -1,5 +1,6 @@
 #include "game_registration.h"
 
+#include "flow/config/config_params.h"
 #include "platform/core/component_registry.h"
 #include "platform/tasks/timed_task_runner.h"
 
@@ -10,5 +11,11 @@ void RegisterAllComponents() {
 
 bool CheckRequiredAssets(std::string& error) {
     error.clear();
+    // Every reader of the tuning values expects them: without them the game cannot start.
+    if (!ConfigParams::Instance()) {
+        error = ConfigParams::LoadError();
+        if (error.empty()) error = "the tuning configuration 'ConfigParams' could not be loaded";
+        return false;
+    }
     return true;
 }

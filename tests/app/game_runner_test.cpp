@@ -9,7 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "flow/config/config_params.h"
 #include "platform/core/log.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/resources.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -94,6 +97,41 @@ TEST(GameRunnerTest, ExecutableExitCodesAndReportFile) {
     EXPECT_NE(text.find("\"frames\": 30"), std::string::npos) << text;
     EXPECT_NE(text.find("\"errors\": []"), std::string::npos) << text;
     EXPECT_EQ(RunExecutable("--headless --frames 1 --scene Nowhere --data-dir " + dir), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRunnerStartUpTest, MissingOrBrokenTuningStopsStartUpNamingTheFile) {
+    engine::Log::SetEcho(false);
+    std::string root = TempDir("assets");
+    std::filesystem::create_directories(root + "/Scenes");
+    std::ofstream(root + "/ProjectSettings.json") << R"({"scenes": ["Scenes/Main"]})";
+    std::ofstream(root + "/Scenes/Main.json") << R"({"objects": []})";
+    struct Case {
+        const char* config;  // nullptr: no file at all
+        const char* fragment;
+    } cases[] = {
+        {nullptr, "ConfigParams"},
+        {R"({"m_sessionLength": "long"})", "m_sessionLength"},
+        {R"({"m_sessionLength": 60,})", "line 1"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(root + "/ConfigParams.json");
+        if (c.config) std::ofstream(root + "/ConfigParams.json") << c.config;
+        engine::Resources::SetRoot(root);
+        ConfigParams::ResetInstance();
+        GameRunner runner(Headless(1, 1, TempDir("data")));
+        std::string error;
+        EXPECT_FALSE(runner.StartUp(error));
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_NE(error.find("ConfigParams.json"), std::string::npos) << error;
+    }
+    engine::Resources::SetRoot(AISLEMOB_SOURCE_ASSET_DIR);
+    engine::ProjectSettings::Reload();
+    ConfigParams::ResetInstance();
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace

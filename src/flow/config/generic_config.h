@@ -62,9 +62,16 @@ public:
 
     // The resource name of the asset: T's full type name, namespaces joined by ".".
     static std::string AssetName() {
-        std::string name = engine::DemangledTypeName(typeid(T));
-        for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) {
-            name.replace(at, 2, ".");
+        const std::string qualified = engine::DemangledTypeName(typeid(T));
+        std::string name;
+        name.reserve(qualified.size());
+        for (size_t i = 0; i < qualified.size(); ++i) {
+            if (qualified.compare(i, 2, "::") == 0) {
+                name += '.';
+                ++i;
+            } else {
+                name += qualified[i];
+            }
         }
         return name;
     }

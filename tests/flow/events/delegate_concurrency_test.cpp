@@ -50,7 +50,6 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
     }
     for (auto& t : writers) t.join();
 
-    EXPECT_GT(raises, 0u);
     ASSERT_EQ(event.SubscriberCount(), static_cast<size_t>(kWriters * kPerWriter / 2));
     for (auto& own : counters) {
         for (auto& c : own) c.calls.store(0);

@@ -23,11 +23,11 @@ struct Listener {
 };
 
 struct Base {
-    virtual ~Base() = default;
     int calls = 0;
     void Count() { ++calls; }
 };
 struct Other {
+    virtual ~Other() = default;
     int padding = 0;
 };
 // Base is not the first base, so a Derived* and its Base* differ in address.

@@ -1,0 +1,54 @@
+// Cost of raising a static event, the per-frame price of the round's event bus.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "flow/events/delegate.h"
+
+namespace {
+
+using Basic = Delegate<void()>;
+using Pair = Delegate<void(int, int)>;
+
+struct Listener {
+    int calls = 0;
+    int sum = 0;
+    void OnEvent() { benchmark::DoNotOptimize(++calls); }
+    void OnPair(int a, int b) { benchmark::DoNotOptimize(sum += a + b); }
+};
+
+void BM_Raise(benchmark::State& state) {
+    MulticastEvent<Basic> event;
+    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
+    for (auto& l : listeners) event.Subscribe(Basic::Bind<&Listener::OnEvent>(&l));
+    for (auto _ : state) event.Raise();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raise)->Arg(0)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_RaiseWithArguments(benchmark::State& state) {
+    MulticastEvent<Pair> event;
+    std::vector<Listener> listeners(10);
+    for (auto& l : listeners) event.Subscribe(Pair::Bind<&Listener::OnPair>(&l));
+    int i = 0;
+    for (auto _ : state) event.Raise(++i, 3);
+}
+BENCHMARK(BM_RaiseWithArguments);
+
+// A listener coming and going while ten others stay subscribed.
+void BM_SubscribeUnsubscribe(benchmark::State& state) {
+    MulticastEvent<Basic> event;
+    std::vector<Listener> listeners(10);
+    for (auto& l : listeners) event.Subscribe(Basic::Bind<&Listener::OnEvent>(&l));
+    Listener extra;
+    Basic handler = Basic::Bind<&Listener::OnEvent>(&extra);
+    for (auto _ : state) {
+        event.Subscribe(handler);
+        event.Unsubscribe(handler);
+    }
+}
+BENCHMARK(BM_SubscribeUnsubscribe);
+
+}  // namespace
+
+BENCHMARK_MAIN();
