@@ -255,6 +255,8 @@ void World::CompactBehaviours() {
 
 void World::Step(float realDeltaSeconds) {
     Time& t = m_time;
+    // A clock that steps backwards must not run time backwards.
+    if (!(realDeltaSeconds > 0.0f)) realDeltaSeconds = 0.0f;
     ++t.frameCount;
     t.unscaledDeltaTime = realDeltaSeconds;
     t.deltaTime = std::fmin(realDeltaSeconds, Time::kMaximumDeltaTime) * t.timeScale;
