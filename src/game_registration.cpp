@@ -3,10 +3,12 @@
 #include "flow/config/config_params.h"
 #include "platform/core/component_registry.h"
 #include "platform/tasks/timed_task_runner.h"
+#include "util/math/util_math_registration.h"
 
 void RegisterAllComponents() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
+    RegisterUtilMathComponents();
 }
 
 bool CheckRequiredAssets(std::string& error) {

@@ -90,8 +90,9 @@ float AngleBetween(Vector2 vec1, Vector2 vec2) {
 }
 
 float AngleBetween3D(Vector3 vec1, Vector3 vec2) {
-    // The signed heading in the ground plane: both the angle and its sign come from x-z.
-    float angle = AngleFromXAxis(Vector3(vec2.x - vec1.x, 0.0f, vec2.z - vec1.z));
+    // The size of the angle comes from the x-y offset and its sign from depth: callers
+    // use it for side-on views where z says which side of the plane the target is.
+    float angle = AngleFromXAxis(Vector3(vec2.x - vec1.x, vec2.y - vec1.y, 0.0f));
     return vec2.z < vec1.z ? -angle : angle;
 }
 
@@ -204,7 +205,9 @@ Quaternion RoundRotation2D(Quaternion rotation, float anglePrecision) {
     if (!(anglePrecision > 0.0f)) return Quaternion::Euler(0.0f, 0.0f, z);
     float lower = std::floor(z / anglePrecision) * anglePrecision;
     float upper = std::ceil(z / anglePrecision) * anglePrecision;
-    float snapped = (z - lower < upper - z) ? lower : upper;
+    // z comes back from a quaternion a hair off what was set, so "a tie" allows for that.
+    constexpr float kTieTolerance = 1e-3f;
+    float snapped = (z - lower < upper - z - kTieTolerance) ? lower : upper;
     return Quaternion::Euler(0.0f, 0.0f, snapped);
 }
 

@@ -37,13 +37,14 @@ int64_t LongPower(int64_t A, int n);
 
 // Signed angle of vec2 - vec1 from the x axis, negative below it.
 float AngleBetween(engine::Vector2 vec1, engine::Vector2 vec2);
-// Signed angle of vec2 - vec1 in the x-z plane from the x axis, negative towards -z.
+// Unsigned angle of (vec2 - vec1) in the x-y plane from the x axis, negated when vec2 lies at a smaller z.
 float AngleBetween3D(engine::Vector3 vec1, engine::Vector3 vec2);
 // Unit direction from one point to another; zero when they coincide.
 engine::Vector3 DirectionTo(engine::Vector3 from, engine::Vector3 target);
 engine::Vector3 PerpendicularVector2D(engine::Vector3 vector, bool left);
 engine::Vector3 RotateDirectionByAngle(engine::Vector3 direction, float angle);
-// The z rotation that turns a sprite's up axis from `from` towards `target`.
+// The z rotation, at `from`, whose up axis points directly away from `target`
+// (so the object's down side faces the target).
 engine::Quaternion LookAt2D(engine::Vector3 from, engine::Vector3 target);
 
 // Angles on circles are in radians.

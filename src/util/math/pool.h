@@ -75,7 +75,7 @@ public:
     // Idle elements still alive.
     int IdleCount() const {
         int n = 0;
-        for (const engine::Handle<T>& h : m_elements) n += h ? 1 : 0;
+        for (const engine::Handle<T>& h : m_elements) n += (h && !h->gameObject().destroyPending()) ? 1 : 0;
         return n;
     }
     bool dynamicSize() const { return m_dynamicSize; }
