@@ -3,12 +3,14 @@
 #include "flow/config/config_params.h"
 #include "platform/core/component_registry.h"
 #include "platform/tasks/timed_task_runner.h"
+#include "util/animation/animation_registration.h"
 #include "util/math/util_math_registration.h"
 
 void RegisterAllComponents() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
     RegisterUtilMathComponents();
+    RegisterAnimationComponents();
 }
 
 bool CheckRequiredAssets(std::string& error) {
