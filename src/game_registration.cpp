@@ -2,6 +2,7 @@
 
 #include "flow/config/config_params.h"
 #include "platform/core/component_registry.h"
+#include "platform/render/render_registration.h"
 #include "platform/tasks/timed_task_runner.h"
 #include "util/animation/animation_registration.h"
 #include "util/math/util_math_registration.h"
@@ -9,6 +10,7 @@
 void RegisterAllComponents() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
+    engine::RegisterRenderDataComponents();
     RegisterUtilMathComponents();
     RegisterAnimationComponents();
 }

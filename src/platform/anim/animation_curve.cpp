@@ -7,7 +7,8 @@
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     m_keys.erase(std::unique(m_keys.begin(), m_keys.end(),
                              [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                  m_keys.end());
@@ -27,8 +28,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-    auto at = std::lower_bound(m_keys.begin(), m_keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto at =
+        std::lower_bound(m_keys.begin(), m_keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (at != m_keys.end() && at->time == key.time) return -1;
     at = m_keys.insert(at, key);
     return static_cast<int>(at - m_keys.begin());
@@ -74,8 +75,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (m_keys.size() == 1 || std::isnan(t)) return m_keys.front().value;
     t = WrapTime(t);
     // The first key later than t closes the segment; keys are strictly increasing.
-    auto next = std::upper_bound(m_keys.begin(), m_keys.end(), t,
-                                 [](float time, const Keyframe& k) { return time < k.time; });
+    auto next =
+        std::upper_bound(m_keys.begin(), m_keys.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
     if (next == m_keys.end()) return m_keys.back().value;
     if (next == m_keys.begin()) return m_keys.front().value;
     return EvaluateSegment(*(next - 1), *next, t);

@@ -15,14 +15,14 @@ float Pow2(float exponent) { return std::pow(2.0f, exponent); }
 
 // Indexed by Type; NONE and anything unknown fall back to Linear.
 constexpr ZBEase::Function kFunctions[] = {
-    ZBEase::Linear,          ZBEase::EaseInSine,       ZBEase::EaseOutSine,     ZBEase::EaseInOutSine,
-    ZBEase::EaseInBack,      ZBEase::EaseOutBack,      ZBEase::EaseInOutBack,   ZBEase::EaseInQuad,
-    ZBEase::EaseOutQuad,     ZBEase::EaseInOutQuad,    ZBEase::EaseInCubic,     ZBEase::EaseOutCubic,
-    ZBEase::EaseInOutCubic,  ZBEase::EaseInQuart,      ZBEase::EaseOutQuart,    ZBEase::EaseInOutQuart,
-    ZBEase::EaseInQuint,     ZBEase::EaseOutQuint,     ZBEase::EaseInOutQuint,  ZBEase::EaseInExpo,
-    ZBEase::EaseOutExpo,     ZBEase::EaseInOutExpo,    ZBEase::EaseInCirc,      ZBEase::EaseOutCirc,
-    ZBEase::EaseInOutCirc,   ZBEase::EaseInElastic,    ZBEase::EaseOutElastic,  ZBEase::EaseInOutElastic,
-    ZBEase::EaseInBounce,    ZBEase::EaseOutBounce,    ZBEase::EaseInOutBounce,
+    ZBEase::Linear,         ZBEase::EaseInSine,    ZBEase::EaseOutSine,     ZBEase::EaseInOutSine,
+    ZBEase::EaseInBack,     ZBEase::EaseOutBack,   ZBEase::EaseInOutBack,   ZBEase::EaseInQuad,
+    ZBEase::EaseOutQuad,    ZBEase::EaseInOutQuad, ZBEase::EaseInCubic,     ZBEase::EaseOutCubic,
+    ZBEase::EaseInOutCubic, ZBEase::EaseInQuart,   ZBEase::EaseOutQuart,    ZBEase::EaseInOutQuart,
+    ZBEase::EaseInQuint,    ZBEase::EaseOutQuint,  ZBEase::EaseInOutQuint,  ZBEase::EaseInExpo,
+    ZBEase::EaseOutExpo,    ZBEase::EaseInOutExpo, ZBEase::EaseInCirc,      ZBEase::EaseOutCirc,
+    ZBEase::EaseInOutCirc,  ZBEase::EaseInElastic, ZBEase::EaseOutElastic,  ZBEase::EaseInOutElastic,
+    ZBEase::EaseInBounce,   ZBEase::EaseOutBounce, ZBEase::EaseInOutBounce,
 };
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == ZBEase::NONE, "one function per type before NONE");
 
@@ -156,7 +156,7 @@ float ZBEase::EaseOutBounce(float x) {
         const float y = x - 1.5f / d;
         return n * y * y + 0.75f;
     }
-    // Compared at double precision: the boundary sits between two floats.
+    // This boundary has always been compared in double precision (0.9090909090909091).
     if (static_cast<double>(x) < 2.5 / static_cast<double>(d)) {
         const float y = x - 2.25f / d;
         return n * y * y + 0.9375f;

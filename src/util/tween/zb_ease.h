@@ -110,16 +110,17 @@ struct engine::EnumNames<ZBGameplay::ZBEase::Type> {
     using E = ZBGameplay::ZBEase;
     static constexpr bool defined = true;
     static constexpr std::pair<E::Type, const char*> values[] = {
-        {E::LINEAR, "LINEAR"},           {E::IN_SINE, "IN_SINE"},         {E::OUT_SINE, "OUT_SINE"},
-        {E::IN_OUT_SINE, "IN_OUT_SINE"}, {E::IN_BACK, "IN_BACK"},         {E::OUT_BACK, "OUT_BACK"},
-        {E::IN_OUT_BACK, "IN_OUT_BACK"}, {E::IN_QUAD, "IN_QUAD"},         {E::OUT_QUAD, "OUT_QUAD"},
-        {E::IN_OUT_QUAD, "IN_OUT_QUAD"}, {E::IN_CUBIC, "IN_CUBIC"},       {E::OUT_CUBIC, "OUT_CUBIC"},
-        {E::IN_OUT_CUBIC, "IN_OUT_CUBIC"}, {E::IN_QUART, "IN_QUART"},     {E::OUT_QUART, "OUT_QUART"},
-        {E::IN_OUT_QUART, "IN_OUT_QUART"}, {E::IN_QUINT, "IN_QUINT"},     {E::OUT_QUINT, "OUT_QUINT"},
-        {E::IN_OUT_QUINT, "IN_OUT_QUINT"}, {E::IN_EXPO, "IN_EXPO"},       {E::OUT_EXPO, "OUT_EXPO"},
-        {E::IN_OUT_EXPO, "IN_OUT_EXPO"}, {E::IN_CIRC, "IN_CIRC"},         {E::OUT_CIRC, "OUT_CIRC"},
-        {E::IN_OUT_CIRC, "IN_OUT_CIRC"}, {E::IN_ELASTIC, "IN_ELASTIC"},   {E::OUT_ELASTIC, "OUT_ELASTIC"},
-        {E::IN_OUT_ELASTIC, "IN_OUT_ELASTIC"}, {E::IN_BOUNCE, "IN_BOUNCE"}, {E::OUT_BOUNCE, "OUT_BOUNCE"},
-        {E::IN_OUT_BOUNCE, "IN_OUT_BOUNCE"}, {E::NONE, "NONE"},
+        {E::LINEAR, "LINEAR"},
+        {E::IN_SINE, "IN_SINE"}, {E::OUT_SINE, "OUT_SINE"}, {E::IN_OUT_SINE, "IN_OUT_SINE"},
+        {E::IN_BACK, "IN_BACK"}, {E::OUT_BACK, "OUT_BACK"}, {E::IN_OUT_BACK, "IN_OUT_BACK"},
+        {E::IN_QUAD, "IN_QUAD"}, {E::OUT_QUAD, "OUT_QUAD"}, {E::IN_OUT_QUAD, "IN_OUT_QUAD"},
+        {E::IN_CUBIC, "IN_CUBIC"}, {E::OUT_CUBIC, "OUT_CUBIC"}, {E::IN_OUT_CUBIC, "IN_OUT_CUBIC"},
+        {E::IN_QUART, "IN_QUART"}, {E::OUT_QUART, "OUT_QUART"}, {E::IN_OUT_QUART, "IN_OUT_QUART"},
+        {E::IN_QUINT, "IN_QUINT"}, {E::OUT_QUINT, "OUT_QUINT"}, {E::IN_OUT_QUINT, "IN_OUT_QUINT"},
+        {E::IN_EXPO, "IN_EXPO"}, {E::OUT_EXPO, "OUT_EXPO"}, {E::IN_OUT_EXPO, "IN_OUT_EXPO"},
+        {E::IN_CIRC, "IN_CIRC"}, {E::OUT_CIRC, "OUT_CIRC"}, {E::IN_OUT_CIRC, "IN_OUT_CIRC"},
+        {E::IN_ELASTIC, "IN_ELASTIC"}, {E::OUT_ELASTIC, "OUT_ELASTIC"}, {E::IN_OUT_ELASTIC, "IN_OUT_ELASTIC"},
+        {E::IN_BOUNCE, "IN_BOUNCE"}, {E::OUT_BOUNCE, "OUT_BOUNCE"}, {E::IN_OUT_BOUNCE, "IN_OUT_BOUNCE"},
+        {E::NONE, "NONE"},
     };
 };
