@@ -1,5 +1,5 @@
 #pragma once
-// Frame time as components read it. During fixed steps deltaTime is the fixed step.
+// Frame time as components read it. During fixed steps deltaTime holds the fixed step.
 #include <cstdint>
 
 namespace engine {
@@ -9,7 +9,7 @@ struct Time {
     // Frames longer than this are cut so a stall cannot cause a burst of fixed steps.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-    float deltaTime = 0.0f;          // scaled
+    float deltaTime = 0.0f;          // scaled; the fixed step while in one
     float unscaledDeltaTime = 0.0f;  // real
     float timeScale = 1.0f;
     float fixedDeltaTime = kFixedDeltaTime;

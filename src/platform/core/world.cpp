@@ -266,9 +266,12 @@ void World::Step(float realDeltaSeconds) {
     for (auto& s : m_systems) s->BeginFrame(*this);
 
     m_fixedAccumulator += t.deltaTime;
+    const float frameDelta = t.deltaTime;
     while (m_fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
         m_fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
+        // Code run from a fixed step reads the step as its frame time.
+        t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         const size_t n = m_behaviours.size();
         for (size_t i = 0; i < n; ++i) {
@@ -279,6 +282,7 @@ void World::Step(float realDeltaSeconds) {
         }
         for (auto& s : m_systems) s->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
+        t.deltaTime = frameDelta;
     }
 
     RunStarts();

@@ -131,9 +131,10 @@ public:
                                               Callback finishedCallback = {}, bool clamp = true,
                                               bool unscaledTime = false);
 
-    // A float tween in game time.
+    // A float tween in game time. Unlike LerpFloat, finishedCallback must be given
+    // (an empty one is allowed) and there is no curve or unscaledTime.
     static engine::TaskHandle AutoLerpTo(float startValue, float endValue, float duration,
-                                         FloatCallback valueChangedCallback, Callback finishedCallback = {},
+                                         FloatCallback valueChangedCallback, Callback finishedCallback,
                                          Type type = ZBEase::LINEAR, bool clamp = true);
 };
 

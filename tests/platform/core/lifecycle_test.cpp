@@ -288,3 +288,23 @@ TEST_F(LifecycleTest, QuietComponentCostsNoTicks) {
 }
 
 }  // namespace
+
+namespace {
+
+class DeltaProbe : public engine::Component {
+public:
+    std::vector<float> fixedDeltas, updateDeltas;
+    void FixedUpdate() override { fixedDeltas.push_back(world().time().deltaTime); }
+    void Update() override { updateDeltas.push_back(world().time().deltaTime); }
+};
+
+TEST_F(LifecycleTest, DeltaTimeIsTheFixedStepInsideFixedSteps) {
+    auto* p = Make()->AddComponent<DeltaProbe>();
+    Step(1, 0.0f);
+    Step(1, 0.05f);  // two fixed steps, one frame of 0.05 s
+    ASSERT_EQ(p->fixedDeltas.size(), 2u);
+    EXPECT_FLOAT_EQ(p->fixedDeltas[0], engine::Time::kFixedDeltaTime);
+    EXPECT_FLOAT_EQ(p->updateDeltas.back(), 0.05f);
+}
+
+}  // namespace

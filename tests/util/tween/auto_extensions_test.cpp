@@ -53,7 +53,7 @@ TEST_F(AutoExtensionsTest, AutoLerpToRunsInGameTime) {
     world->time().timeScale = 0.0f;
     Step(1, 0.25f);
     float last = -1.0f;
-    AutoExtensions::AutoLerpTo(0.0f, 1.0f, 1.0f, [&](float v) { last = v; });
+    AutoExtensions::AutoLerpTo(0.0f, 1.0f, 1.0f, [&](float v) { last = v; }, {});
     Step(4, 0.25f);
     EXPECT_EQ(last, 0.0f);
 }

@@ -388,6 +388,19 @@ TEST_F(TweenTest, RendererColourTintsOnlyThatRenderersOwnMaterial) {
     EXPECT_EQ(shared->color(), Color::white());
 }
 
+TEST_F(TweenTest, RendererColourKeepsTheMaterialTakenAtTheCall) {
+    auto* renderer = Make()->AddComponent<engine::Renderer>();
+    renderer->SetSharedMaterial(std::make_shared<engine::Material>("Paint", Color::white()));
+    TimedTask task = TimedTaskUtils::LerpRendererColour(renderer, Color::black(), Color::white(), 1.0f);
+    ASSERT_TRUE(renderer->hasOwnMaterial()) << "the own copy is made by the call";
+    const std::shared_ptr<engine::Material> taken = renderer->material();
+    auto replacement = std::make_shared<engine::Material>("Other", Color::red());
+    renderer->SetMaterial(replacement);  // after the call, before the first step
+    Run(std::move(task));
+    EXPECT_EQ(taken->color(), Color(0.25f, 0.25f, 0.25f, 1.0f));
+    EXPECT_EQ(replacement->color(), Color::red());
+}
+
 TEST_F(TweenTest, TargetAlphaKeepsTheColourReadAtTheCall) {
     GameObject* go = Make();
     auto* graphic = go->AddComponent<engine::Graphic>();
