@@ -10,11 +10,12 @@
 //   float speed = TuningValues::Instance()->m_speed;
 //
 // The first read of Instance looks for the asset "TuningValues" at the root of the
-// resources, then for "Configs/TuningValues", and keeps the result, found or not, for
-// the rest of the process. The asset is one JSON object of field values; absent fields
-// keep their zero value. A missing, malformed or wrongly typed asset is logged once,
-// naming the file and the field, and leaves Instance null: every reader needs the
-// values, so start-up checks Instance and stops with LoadError as the reason.
+// resources, then for "Configs/TuningValues", and keeps a found asset for the rest of
+// the process. The asset is one JSON object of field values; absent fields keep their
+// zero value. A missing, malformed or wrongly typed asset is logged, naming the file
+// and the field, and leaves Instance null; as nothing is cached, the next read looks
+// again (a tool that has just written the asset finds it). Every reader needs the
+// values, so start-up checks Instance once and stops with LoadError as the reason.
 //
 // Main thread only.
 #include <filesystem>
@@ -36,28 +37,24 @@ namespace ZBGameplay {
 template <class T>
 class GenericConfig {
 public:
-    // The asset, loaded on the first read; nullptr when it could not be loaded.
+    // The cached asset, loaded when there is none yet; nullptr when it could not be loaded.
     static const T* Instance() {
-        if (!s_loaded) {
+        if (!s_instance) {
             Load();
             if (!s_instance) CreateConfig();
         }
         return s_instance.get();
     }
-    // Replaces the cached asset; later reads return it without loading anything.
+    // Replaces the cached asset; later reads return it without loading anything. An
+    // empty one empties the cache, so the next read loads again.
     static void SetInstance(std::unique_ptr<T> instance) {
         s_instance = std::move(instance);
-        s_loaded = true;
         s_loadError.clear();
     }
     // Forgets the cached asset so the next read loads again (tools and tests, after
     // they change the asset root).
-    static void ResetInstance() {
-        s_instance.reset();
-        s_loaded = false;
-        s_loadError.clear();
-    }
-    // Why the load gave nothing; empty after a successful load or before the first.
+    static void ResetInstance() { SetInstance(nullptr); }
+    // Why the last load gave nothing; empty after a successful load or before the first.
     static const std::string& LoadError() { return s_loadError; }
 
     // The resource name of the asset: T's full type name, namespaces joined by ".".
@@ -85,7 +82,6 @@ private:
     static constexpr const char* CONFIG_LOCATION_OLD = "Configs";
 
     static void Load() {
-        s_loaded = true;
         s_instance.reset();
         s_loadError.clear();
         const std::string name = AssetName();
@@ -135,7 +131,6 @@ private:
     }
 
     static inline std::unique_ptr<T> s_instance;
-    static inline bool s_loaded = false;
     static inline std::string s_loadError;
 };
 

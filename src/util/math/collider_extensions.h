@@ -1,7 +1,7 @@
 #pragma once
 // Random points in the volumes that colliders describe. These take the volume's
-// pieces (a transform and radius, a box's corners); overloads on the collider types
-// themselves forward here.
+// pieces (a sphere collider's transform and radius, a box's corners), so they serve any
+// collider type without depending on the physics layer.
 #include "platform/core/random.h"
 #include "platform/core/vector.h"
 

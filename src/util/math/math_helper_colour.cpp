@@ -36,7 +36,11 @@ int HexDigit(char c) {
     return -1;
 }
 
-uint8_t ChannelByte(float channel) { return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f)); }
+// NaN reads as 0: the clamp lets it through, and converting it to an integer is undefined.
+uint8_t ChannelByte(float channel) {
+    if (!(channel > 0.0f)) return 0;
+    return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f));
+}
 
 }  // namespace
 

@@ -5,10 +5,20 @@
 
 namespace ZBGameplay {
 
+float BucketedSpeedRecorder::UsableTimeStep(float deltaTime) {
+    // As the world treats its own frame time; one NaN would otherwise stop the clock for good.
+    return deltaTime >= 0.0f && std::isfinite(deltaTime) ? deltaTime : 0.0f;
+}
+
 void BucketedSpeedRecorder::RecordDistance(float distance, float deltaTime) {
+    deltaTime = UsableTimeStep(deltaTime);
     m_buckets[Slot(m_bucketIndex)] += distance;
     m_timeRecorded += deltaTime;
-    const int bucketNow = static_cast<int>(m_timeRecorded / BUCKET_DURATION);
+    // Capped before converting: past the int range the conversion is undefined.
+    constexpr float kLastBucketNumber = 2147483520.0f;  // the largest float below 2^31
+    const float elapsedBuckets = m_timeRecorded / BUCKET_DURATION;
+    const int bucketNow =
+        elapsedBuckets < kLastBucketNumber ? static_cast<int>(elapsedBuckets) : static_cast<int>(kLastBucketNumber);
     if (m_bucketIndex < bucketNow) {
         // Every bucket entered is cleared, including any a long frame skips over: left
         // alone they would still hold a lap-old distance and pass it off as recent.

@@ -22,6 +22,8 @@ public:
     float Bucket(int bucketNumber) const;
 
 protected:
+    // A negative or non-finite time step counts as no time at all.
+    static float UsableTimeStep(float deltaTime);
     // Adds one frame of `distance` covered in `deltaTime` seconds.
     void RecordDistance(float distance, float deltaTime);
     // Forgets the history but not the time recorded.

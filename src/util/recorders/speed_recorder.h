@@ -14,7 +14,10 @@ public:
     // One frame at `speed` world units per second, over the current frame time.
     void RecordSpeed(float speed);
     // The same over an explicit time step, for owners that step themselves.
-    void RecordSpeed(float speed, float deltaTime) { RecordDistance(speed * deltaTime, deltaTime); }
+    void RecordSpeed(float speed, float deltaTime) {
+        deltaTime = UsableTimeStep(deltaTime);
+        RecordDistance(speed * deltaTime, deltaTime);
+    }
 };
 
 }  // namespace ZBGameplay

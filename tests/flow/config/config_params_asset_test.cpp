@@ -56,6 +56,16 @@ TEST_F(ShippedConfigTest, ValuesAreInTheirUnits) {
     EXPECT_GT(config->initialCrowdSize, 0);
 }
 
+// The leader is kept within 4 units of its nearest crowd pawn, and the crowd feels no pull
+// towards the leader inside 3 units, so pawns gathered round a leader that stopped at the
+// truck zone's mouth sit 3 to 4 units from where it entered: they must still throw.
+TEST_F(ShippedConfigTest, PawnsHeldRoundTheLeaderAtTheTruckAreCloseEnoughToThrow) {
+    constexpr float kLeaderLeash = 4.0f;
+    const ConfigParams* config = ConfigParams::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_GT(config->minDistOfPawnBeforeThrow, kLeaderLeash);
+}
+
 TEST(ProjectConfigSettingsTest, ReadsByFieldName) {
     std::string parseError;
     engine::AssetNode node = engine::AssetNode::Parse(

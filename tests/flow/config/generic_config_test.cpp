@@ -99,7 +99,7 @@ TEST_F(ConfigLookupTest, LaterReadsShareTheFirstAndNeverTouchResources) {
     EXPECT_TRUE(engine::Log::Errors().empty());
 }
 
-TEST_F(ConfigLookupTest, MissingAssetIsReportedOnceAndTheAbsenceIsKept) {
+TEST_F(ConfigLookupTest, MissingAssetIsReportedAndLookedForAgainOnTheNextRead) {
     EXPECT_EQ(ConfigParams::Instance(), nullptr);
     const std::string& why = ConfigParams::LoadError();
     EXPECT_NE(why.find("'ConfigParams'"), std::string::npos) << why;
@@ -108,14 +108,17 @@ TEST_F(ConfigLookupTest, MissingAssetIsReportedOnceAndTheAbsenceIsKept) {
     ASSERT_EQ(engine::Log::Errors().size(), 1u);
     EXPECT_EQ(engine::Log::Errors()[0], why);
 
-    // Appearing later changes nothing for this process...
-    Write("ConfigParams", R"({"initialCrowdSize": 12})");
+    // Nothing was cached, so each read searches again: still missing is reported again...
     EXPECT_EQ(ConfigParams::Instance(), nullptr);
-    EXPECT_EQ(engine::Log::Errors().size(), 1u);
-    // ...until the cache is explicitly dropped.
-    ConfigParams::ResetInstance();
-    ASSERT_NE(ConfigParams::Instance(), nullptr);
-    EXPECT_EQ(ConfigParams::Instance()->initialCrowdSize, 12);
+    EXPECT_EQ(engine::Log::Errors().size(), 2u);
+    // ...and an asset that has appeared meanwhile is found and kept from then on.
+    Write("Configs/ConfigParams", R"({"initialCrowdSize": 12})");
+    const ConfigParams* found = ConfigParams::Instance();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->initialCrowdSize, 12);
+    EXPECT_TRUE(ConfigParams::LoadError().empty());
+    EXPECT_EQ(ConfigParams::Instance(), found);
+    EXPECT_EQ(engine::Log::Errors().size(), 2u);
 }
 
 TEST_F(ConfigLookupTest, MalformedAssetNamesItsFileAndHidesNoOlderCopy) {
@@ -178,6 +181,18 @@ TEST_F(ConfigLookupTest, SetInstanceReplacesTheCacheWithoutLoading) {
     ConfigParams::SetInstance(std::move(replacement));
     EXPECT_EQ(ConfigParams::Instance(), expected);  // the empty root would have failed
     EXPECT_TRUE(engine::Log::Errors().empty());
+}
+
+TEST_F(ConfigLookupTest, SettingAnEmptyInstanceMakesTheNextReadLoad) {
+    Write("ConfigParams", R"({"m_sessionLength": 30})");
+    auto replacement = std::make_unique<ConfigParams>();
+    replacement->m_sessionLength = 5.0f;
+    ConfigParams::SetInstance(std::move(replacement));
+    ASSERT_EQ(ConfigParams::Instance()->m_sessionLength, 5.0f);
+    ConfigParams::SetInstance(nullptr);
+    const ConfigParams* loaded = ConfigParams::Instance();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_sessionLength, 30.0f);
 }
 
 TEST_F(ConfigLookupTest, EachConfigTypeIsFoundByItsFullNameAndCachedApart) {

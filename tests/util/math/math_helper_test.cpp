@@ -272,6 +272,8 @@ TEST(MathHelper, ColorToHexIsEightUpperCaseDigits) {
     EXPECT_EQ("FFFFFFFF", MH::ColorToHex({2, 1.5f, 7, 1}));  // clamped
     EXPECT_EQ("00000000", MH::ColorToHex({-1, -2, 0, 0}));
     EXPECT_EQ("336699CC", MH::ColorToHex({0.2f, 0.4f, 0.6f, 0.8f}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ("00FF0000", MH::ColorToHex({nan, 1, nan, nan}));  // an undefined channel reads as 0
     // Every byte survives the round trip through a colour.
     for (int v = 0; v < 256; ++v) {
         char hex[9];

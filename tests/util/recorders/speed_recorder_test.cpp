@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "support/world_fixture.h"
 
@@ -90,6 +91,23 @@ TEST_F(SpeedRecorderTest, ALongFrameStartsItsBucketsEmpty) {
     EXPECT_FLOAT_EQ(0.0f, recorder->AverageSpeedOverTime(0.5f));
     // Further back: the bucket the long frame began in (empty) and two full ones.
     EXPECT_FLOAT_EQ(2.0f / 1.25f, recorder->AverageSpeedOverTime(1.0f));
+}
+
+TEST_F(SpeedRecorderTest, ABrokenTimeStepCountsAsNoTime) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float dt : {nan, inf, -inf, -0.5f}) {
+        SCOPED_TRACE(dt);
+        recorder->SetEnabled(false);
+        recorder->SetEnabled(true);
+        const float before = recorder->TimeRecorded();
+        recorder->RecordSpeed(3.0f, dt);
+        EXPECT_EQ(before, recorder->TimeRecorded());
+        // The clock still runs afterwards and the average is undisturbed.
+        FeedConstant(64 * 2, 3.0f);
+        EXPECT_FLOAT_EQ(before + 2.0f, recorder->TimeRecorded());
+        EXPECT_FLOAT_EQ(3.0f, recorder->AverageSpeedOverTime(1.0f));
+    }
 }
 
 TEST_F(SpeedRecorderTest, ReEnablingForgetsTheHistoryButKeepsTheClock) {
