@@ -110,6 +110,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    bool m_destroying = false;             // inside World::DestroyNow
+    bool m_destroyCallbacksDone = false;  // OnDisable and OnDestroy have run
     uint32_t m_worldIndex = 0;
     std::vector<std::unique_ptr<Component>> m_components;
 };

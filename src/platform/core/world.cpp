@@ -23,11 +23,14 @@ World::World(uint64_t seed) : m_random(seed) {
 
 World::~World() {
     // Every component gets its OnDisable and OnDestroy, so listeners of static
-    // events unsubscribe before their memory goes.
-    for (const auto& o : m_objects) {
-        if (!o->m_transform.parent()) Destroy(o.get());
+    // events unsubscribe before their memory goes. Teardown callbacks may create
+    // objects; those go the same way.
+    for (int pass = 0; pass < 16 && !m_objects.empty(); ++pass) {
+        for (const auto& o : m_objects) {
+            if (!o->m_transform.parent()) Destroy(o.get());
+        }
+        FlushDestroyed();
     }
-    FlushDestroyed();
     m_tasks->StopAll();
     m_systems.clear();
     m_scenes.reset();
@@ -142,23 +145,38 @@ static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void World::DestroyNow(GameObject& object) {
+    if (object.m_destroying) return;  // already on its way out further up the stack
+    // Callbacks may add children to the dying subtree; collect again until nothing new
+    // appears so no child outlives its parent.
     std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree);
-    for (GameObject* o : subtree) o->m_destroyPending = true;
-    for (GameObject* o : subtree) {
-        for (size_t i = 0; i < o->m_components.size(); ++i) {
-            Component& c = *o->m_components[i];
-            c.m_destroyPending = true;
-            DisableComponent(c);
-            m_tasks->StopOwnedBy(c.id());
+    size_t processed = 0;
+    for (int pass = 0; pass < 64; ++pass) {
+        subtree.clear();
+        CollectSubtree(object, subtree);
+        if (subtree.size() == processed && pass > 0) break;
+        for (GameObject* o : subtree) {
+            o->m_destroyPending = true;
+            o->m_destroying = true;
         }
-    }
-    for (GameObject* o : subtree) {
-        for (size_t i = 0; i < o->m_components.size(); ++i) {
-            Component& c = *o->m_components[i];
-            if (c.m_awoken) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
-            m_tasks->StopOwnedBy(c.id());
+        for (GameObject* o : subtree) {
+            if (o->m_destroyCallbacksDone) continue;
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component& c = *o->m_components[i];
+                c.m_destroyPending = true;
+                DisableComponent(c);
+                m_tasks->StopOwnedBy(c.id());
+            }
         }
+        for (GameObject* o : subtree) {
+            if (o->m_destroyCallbacksDone) continue;
+            o->m_destroyCallbacksDone = true;
+            for (size_t i = 0; i < o->m_components.size(); ++i) {
+                Component& c = *o->m_components[i];
+                if (c.m_awoken) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+                m_tasks->StopOwnedBy(c.id());
+            }
+        }
+        processed = subtree.size();
     }
     // Unlink the subtree root, then free children before parents.
     if (object.m_transform.parent()) {

@@ -308,3 +308,52 @@ TEST_F(LifecycleTest, DeltaTimeIsTheFixedStepInsideFixedSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ChildAddedWhileParentDiesIsDestroyedToo) {
+    GameObject* parent = Make("parent");
+    Probe* p = Add(parent, "parent");
+    engine::Handle<GameObject> late;
+    p->onDestroy = [&](Probe& self) {
+        GameObject* child = world->CreateGameObject("late");
+        child->transform().SetParent(&self.transform());
+        late = child;
+    };
+    world->Destroy(parent);
+    Step();
+    EXPECT_FALSE(late);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateOfSiblingFromOnDestroyIsSafe) {
+    GameObject* parent = Make("parent");
+    GameObject* a = Make("a");
+    GameObject* b = Make("b");
+    a->transform().SetParent(&parent->transform());
+    b->transform().SetParent(&parent->transform());
+    Probe* pa = Add(a, "a");
+    Add(b, "b");
+    pa->onDestroy = [&](Probe&) { world->DestroyImmediate(b); };
+    world->Destroy(parent);
+    Step();
+    EXPECT_EQ(rec.Count("b.OnDestroy"), 1u);
+    EXPECT_EQ(world->objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringTeardownAreTornDownToo) {
+    Recorder local;
+    {
+        engine::World w(3);
+        auto* first = w.CreateGameObject("first")->AddComponent<Probe>();
+        first->onDestroy = [&](Probe&) {
+            Probe::s_nextRecorder = &local;
+            Probe::s_nextLabel = "spawned";
+            w.CreateGameObject("spawned")->AddComponent<Probe>();
+            Probe::s_nextRecorder = nullptr;
+            Probe::s_nextLabel = "p";
+        };
+    }
+    EXPECT_EQ(local.Count("spawned.OnDestroy"), 1u);
+}
+
+}  // namespace
