@@ -61,9 +61,16 @@ void GameRunner::RunLoop() {
     for (int64_t i = 0; (limit < 0 || i < limit) && !g_quitRequested; ++i) {
         m_world->Step(kHeadlessFrameTime);
         if (!m_options.headless) {
-            // Without a window yet, a real-time run paces itself to the frame time.
+            // Without a window yet, a real-time run paces itself to the frame time and
+            // shows now and then that it is alive.
             next += frame;
             std::this_thread::sleep_until(next);
+            if (m_world->frameCount() % 300 == 0) {
+                std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
+                            static_cast<long long>(m_world->frameCount()), m_world->time().time,
+                            m_world->objectCount());
+                std::fflush(stdout);
+            }
         }
     }
 }
