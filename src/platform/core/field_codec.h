@@ -183,22 +183,31 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 // A reference to another object of the same asset: {"ref": "Root/Child"}, or null.
 bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx);
 
+// Reads a reference now and resolves it once the whole asset is built; bind(go, c)
+// stores the target found at the path and reports a wrong one through c.
+template <class H, class Bind>
+bool ReadDeferredReference(const AssetNode& n, H& out, LoadContext& ctx, Bind bind) {
+    std::string path;
+    if (!ReadObjectReference(n, path, ctx)) return false;
+    if (path.empty()) {
+        out.reset();
+        return true;
+    }
+    ctx.Defer([&out, path, bind](LoadContext& c) {
+        GameObject* go = c.findObject ? c.findObject(path) : nullptr;
+        if (!go) return c.Fail("no object at '" + path + "'");
+        return bind(*go, out, path, c);
+    });
+    return true;
+}
+
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static bool Read(const AssetNode& n, Handle<GameObject>& out, LoadContext& ctx) {
-        std::string path;
-        if (!ReadObjectReference(n, path, ctx)) return false;
-        if (path.empty()) {
-            out.reset();
-            return true;
-        }
-        ctx.Defer([&out, path](LoadContext& c) {
-            GameObject* go = c.findObject ? c.findObject(path) : nullptr;
-            if (!go) return c.Fail("no object at '" + path + "'");
-            out = go;
+        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<GameObject>& h, const std::string&, LoadContext&) {
+            h = &go;
             return true;
         });
-        return true;
     }
 };
 
@@ -209,21 +218,12 @@ std::string ReferenceTypeName(const std::type_info& type);
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool Read(const AssetNode& n, Handle<T>& out, LoadContext& ctx) {
-        std::string path;
-        if (!ReadObjectReference(n, path, ctx)) return false;
-        if (path.empty()) {
-            out.reset();
-            return true;
-        }
-        ctx.Defer([&out, path](LoadContext& c) {
-            GameObject* go = c.findObject ? c.findObject(path) : nullptr;
-            if (!go) return c.Fail("no object at '" + path + "'");
-            T* t = go->GetComponent<T>();
+        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<T>& h, const std::string& path, LoadContext& c) {
+            T* t = go.GetComponent<T>();
             if (!t) return c.Fail("object '" + path + "' has no " + ReferenceTypeName(typeid(T)));
-            out = t;
+            h = t;
             return true;
         });
-        return true;
     }
 };
 

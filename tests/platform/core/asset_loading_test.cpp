@@ -11,6 +11,7 @@
 using engine::GameObject;
 using engine::Vector3;
 
+#include "support/asset_root.h"
 #include "support/test_mover.h"
 
 namespace {
@@ -18,19 +19,13 @@ namespace {
 using testing_support::MoveMode;
 using testing_support::TestMover;
 
-class AssetLoadingTest : public testing_support::WorldFixture {
+class AssetLoadingTest : public testing_support::AssetRootFixture {
 protected:
+    AssetLoadingTest() : AssetRootFixture("core") {}
     void SetUp() override {
-        WorldFixture::SetUp();
+        AssetRootFixture::SetUp();
         testing_support::RegisterTestMover();
-        engine::Resources::SetRoot(std::string(AISLEMOB_TEST_DATA_DIR) + "/core");
-        engine::ProjectSettings::Reload();
         TestMover::s_awakeCount = 0;
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        engine::Resources::SetRoot(AISLEMOB_SOURCE_ASSET_DIR);
-        engine::ProjectSettings::Reload();
     }
     engine::Scene* LoadNow(const char* name, std::string& error) {
         return world->scenes().LoadSceneNow(name, engine::LoadSceneMode::Additive, error);

@@ -5,23 +5,18 @@
 
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
+#include "support/asset_root.h"
 #include "support/test_mover.h"
 #include "support/world_fixture.h"
 
 namespace {
 
-class SceneManagerTest : public testing_support::WorldFixture {
+class SceneManagerTest : public testing_support::AssetRootFixture {
 protected:
+    SceneManagerTest() : AssetRootFixture("core") {}
     void SetUp() override {
-        WorldFixture::SetUp();
+        AssetRootFixture::SetUp();
         testing_support::RegisterTestMover();
-        engine::Resources::SetRoot(std::string(AISLEMOB_TEST_DATA_DIR) + "/core");
-        engine::ProjectSettings::Reload();
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        engine::Resources::SetRoot(AISLEMOB_SOURCE_ASSET_DIR);
-        engine::ProjectSettings::Reload();
     }
     engine::SceneManager& scenes() { return world->scenes(); }
 };
