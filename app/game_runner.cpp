@@ -86,17 +86,18 @@ std::string GameRunner::ReportJson() const {
     return report.Dump(2);
 }
 
+bool GameRunner::WriteReport(std::string& error) const {
+    if (m_options.reportPath.empty()) return true;
+    std::ofstream out(m_options.reportPath, std::ios::trunc);
+    out << ReportJson() << "\n";
+    if (out) return true;
+    error = "cannot write report '" + m_options.reportPath + "'";
+    return false;
+}
+
 bool GameRunner::ShutDown(std::string& error) {
     if (m_world) m_world->SendApplicationQuit();
-    bool ok = true;
-    if (!m_options.reportPath.empty()) {
-        std::ofstream out(m_options.reportPath, std::ios::trunc);
-        out << ReportJson() << "\n";
-        if (!out) {
-            error = "cannot write report '" + m_options.reportPath + "'";
-            ok = false;
-        }
-    }
+    bool ok = WriteReport(error);
     m_world.reset();
     return ok;
 }
@@ -105,10 +106,9 @@ int GameRunner::Run() {
     std::string error;
     if (!StartUp(error)) {
         std::fprintf(stderr, "aislemob: %s\n", error.c_str());
-        if (!m_options.reportPath.empty()) {
-            // A failed start still leaves a report saying why.
-            std::ofstream(m_options.reportPath, std::ios::trunc) << ReportJson() << "\n";
-        }
+        // A failed start still leaves a report saying why.
+        std::string reportError;
+        WriteReport(reportError);
         return 1;
     }
     if (!m_options.headless) {

@@ -34,6 +34,8 @@ public:
 
 private:
     int64_t FrameLimit() const;
+    // Writes the report when --report asked for one.
+    bool WriteReport(std::string& error) const;
 
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;

@@ -28,13 +28,15 @@ ReportWriter& ReportWriter::Object(const std::string& key) {
     return *m_children.back();
 }
 
-std::string ReportWriter::Dump(int indent) const {
-    nlohmann::ordered_json out = m_impl->json;
-    for (size_t i = 0; i < m_childKeys.size(); ++i) {
-        out[m_childKeys[i]] = nlohmann::ordered_json::parse(m_children[i]->Dump(-1));
+struct ReportWriter::Builder {
+    static nlohmann::ordered_json Build(const ReportWriter& w) {
+        nlohmann::ordered_json out = w.m_impl->json;
+        for (size_t i = 0; i < w.m_childKeys.size(); ++i) out[w.m_childKeys[i]] = Build(*w.m_children[i]);
+        return out;
     }
-    return out.dump(indent);
-}
+};
+
+std::string ReportWriter::Dump(int indent) const { return Builder::Build(*this).dump(indent); }
 
 namespace RunReport {
 namespace {

@@ -31,6 +31,7 @@ public:
 
 private:
     struct Impl;
+    struct Builder;
     std::unique_ptr<Impl> m_impl;
     std::vector<std::unique_ptr<ReportWriter>> m_children;
     std::vector<std::string> m_childKeys;

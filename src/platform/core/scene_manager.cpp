@@ -62,21 +62,17 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
     }
     const std::string& path = ProjectSettings::BuildScenes()[static_cast<size_t>(index)];
     if (mode == LoadSceneMode::Single) {
-        for (auto& s : m_scenes) {
-            if (s->m_loaded) DestroyScene(*s);
-        }
-        m_world.FlushDestroyed();
-        m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [](auto& s) { return !s->m_loaded; }),
-                       m_scenes.end());
+        std::vector<Scene*> loaded;
+        for (auto& s : m_scenes) loaded.push_back(s.get());
+        for (Scene* s : loaded) RemoveScene(*s);
         m_active = nullptr;
     }
     m_scenes.push_back(std::make_unique<Scene>(FileNameOf(path), path, index));
     Scene* scene = m_scenes.back().get();
     if (!m_active) m_active = scene;
     if (!AssetBuilder::BuildScene(m_world, *scene, path, error)) {
-        if (m_active == scene) m_active = m_scenes.size() > 1 ? m_scenes.front().get() : nullptr;
         m_scenes.pop_back();
-        if (!m_active) CreateScene("Untitled");
+        if (m_active == scene) PickActiveScene();
         return nullptr;
     }
     m_world.time().levelLoadTime = m_world.time().time;
@@ -85,17 +81,32 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
     return scene;
 }
 
-void SceneManager::DestroyScene(Scene& scene) {
+void SceneManager::RemoveScene(Scene& scene) {
     scene.m_unloading = true;
     for (GameObject* root : std::vector<GameObject*>(scene.m_roots)) m_world.Destroy(root);
+    m_world.FlushDestroyed();
     scene.m_loaded = false;
+    Scene* removed = &scene;
+    std::erase_if(m_scenes, [removed](auto& s) { return s.get() == removed; });
+    if (m_active == removed) m_active = nullptr;
+}
+
+void SceneManager::PickActiveScene() {
+    m_active = nullptr;
+    for (auto& s : m_scenes) {
+        if (s->m_loaded) {
+            m_active = s.get();
+            return;
+        }
+    }
+    CreateScene("Untitled");
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     if (!scene || !scene->m_loaded || scene->m_unloading) return nullptr;
     scene->m_unloading = true;
     auto op = std::make_shared<AsyncOperation>();
-    m_unloads.push_back({scene, m_world.time().frameCount, op});
+    m_unloads.push_back({Handle<Scene>(scene), m_world.time().frameCount, op});
     return op;
 }
 
@@ -142,21 +153,9 @@ void SceneManager::ProcessPending() {
     for (auto& u : m_unloads) (u.requestFrame < frame ? due : later).push_back(std::move(u));
     m_unloads = std::move(later);
     for (auto& u : due) {
-        Scene* scene = u.scene;
-        for (GameObject* root : std::vector<GameObject*>(scene->m_roots)) m_world.Destroy(root);
-        m_world.FlushDestroyed();
-        scene->m_loaded = false;
-        if (m_active == scene) {
-            m_active = nullptr;
-            for (auto& s : m_scenes) {
-                if (s->m_loaded) {
-                    m_active = s.get();
-                    break;
-                }
-            }
-        }
-        std::erase_if(m_scenes, [scene](auto& s) { return s.get() == scene; });
-        if (!m_active) CreateScene("Untitled");
+        // A single-mode load may have replaced the scene meanwhile.
+        if (Scene* scene = u.scene.get()) RemoveScene(*scene);
+        if (!m_active) PickActiveScene();
         Complete(*u.op, true, {});
     }
     auto loads = std::move(m_loads);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/object.h"
+
 namespace engine {
 
 class Scene;
@@ -62,13 +64,16 @@ private:
         std::shared_ptr<AsyncOperation> op;
     };
     struct PendingUnload {
-        Scene* scene;
+        Handle<Scene> scene;
         int64_t requestFrame;
         std::shared_ptr<AsyncOperation> op;
     };
 
     Scene* DoLoad(const std::string& name, LoadSceneMode mode, std::string& error);
-    void DestroyScene(Scene& scene);
+    // Destroys the scene's objects at once and forgets it.
+    void RemoveScene(Scene& scene);
+    // The first loaded scene becomes active, or a new empty one when there is none.
+    void PickActiveScene();
     static void Complete(AsyncOperation& op, bool ok, std::string error);
 
     World& m_world;

@@ -7,13 +7,7 @@
 
 namespace engine {
 
-Vector3 Transform::position() const {
-    Vector3 p = m_localPosition;
-    for (const Transform* t = m_parent; t; t = t->m_parent) {
-        p = t->m_localRotation * Vector3::Scale(t->m_localScale, p) + t->m_localPosition;
-    }
-    return p;
-}
+Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
 
 Quaternion Transform::rotation() const {
     Quaternion q = m_localRotation;

@@ -51,6 +51,24 @@ void World::Invoke(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+void World::Tick(uint8_t tickBit, const char* hook, void (Component::*method)()) {
+    // Components added during the walk wait for the next frame: they have not started.
+    const size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (c && c->m_started && (c->m_ticks & tickBit) && c->isActiveAndEnabled()) {
+            Invoke(*c, hook, [&] { (c->*method)(); });
+        }
+    }
+}
+
+template <class Fn>
+void World::Broadcast(const char* hook, Fn&& fn) {
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (Component* c = m_behaviours[i]; c && c->m_awoken) Invoke(*c, hook, [&] { fn(*c); });
+    }
+}
+
 GameObject* World::CreateGameObject(std::string name, Scene* scene) {
     if (!scene) scene = m_scenes->GetActiveScene();
     auto owned = std::make_unique<GameObject>(*this, std::move(name), scene);
@@ -291,40 +309,18 @@ void World::Step(float realDeltaSeconds) {
         // Code run from a fixed step reads the step as its frame time.
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        const size_t n = m_behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_behaviours[i];
-            if (c && c->m_started && (c->m_ticks & Component::kTickFixedUpdate) && c->isActiveAndEnabled()) {
-                Invoke(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
-            }
-        }
+        Tick(Component::kTickFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
         for (auto& s : m_systems) s->FixedStep(*this, t.fixedDeltaTime);
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
     }
 
     RunStarts();
-    {
-        const size_t n = m_behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_behaviours[i];
-            if (c && c->m_started && (c->m_ticks & Component::kTickUpdate) && c->isActiveAndEnabled()) {
-                Invoke(*c, "Update", [&] { c->Update(); });
-            }
-        }
-    }
+    Tick(Component::kTickUpdate, "Update", &Component::Update);
 
     m_tasks->ResumeFrameWaits();
 
-    {
-        const size_t n = m_behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = m_behaviours[i];
-            if (c && c->m_started && (c->m_ticks & Component::kTickLateUpdate) && c->isActiveAndEnabled()) {
-                Invoke(*c, "LateUpdate", [&] { c->LateUpdate(); });
-            }
-        }
-    }
+    Tick(Component::kTickLateUpdate, "LateUpdate", &Component::LateUpdate);
 
     for (auto& s : m_systems) s->Draw(*this);
     m_tasks->ResumeEndOfFrameWaits();
@@ -358,21 +354,15 @@ Component* World::GetRegistered(std::type_index type) const {
 void World::SetRegistered(std::type_index type, Component* component) { m_registered[type] = Handle<Component>(component); }
 
 void World::SendApplicationPause(bool paused) {
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        if (Component* c = m_behaviours[i]; c && c->m_awoken) Invoke(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-    }
+    Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        if (Component* c = m_behaviours[i]; c && c->m_awoken) Invoke(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-    }
+    Broadcast("OnApplicationFocus", [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::SendApplicationQuit() {
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        if (Component* c = m_behaviours[i]; c && c->m_awoken) Invoke(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-    }
+    Broadcast("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

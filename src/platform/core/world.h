@@ -135,6 +135,11 @@ private:
     void CompactBehaviours();
     template <class Fn>
     void Invoke(Component& c, const char* hook, Fn&& fn);
+    // One of the per-frame hooks on every started, active and enabled component.
+    void Tick(uint8_t tickBit, const char* hook, void (Component::*method)());
+    // An application notification to every awake component.
+    template <class Fn>
+    void Broadcast(const char* hook, Fn&& fn);
 
     Time m_time;
     Random m_random;

@@ -108,39 +108,29 @@ const TaskEntry* TaskScheduler::Find(TaskHandle handle) const {
     return const_cast<TaskScheduler*>(this)->Find(handle);
 }
 
-void TaskScheduler::Stop(TaskHandle handle) {
-    TaskEntry* e = Find(handle);
-    if (!e) return;
-    if (e->running) {
-        e->stopRequested = true;  // destroyed once its current step returns
+void TaskScheduler::StopEntry(TaskEntry& entry) {
+    if (entry.finished) return;
+    if (entry.running) {
+        entry.stopRequested = true;  // destroyed once its current step returns
         return;
     }
-    Finish(handle.slot);
+    Finish(entry.slot);
+}
+
+void TaskScheduler::Stop(TaskHandle handle) {
+    if (TaskEntry* e = Find(handle)) StopEntry(*e);
 }
 
 void TaskScheduler::StopOwnedBy(ObjectId owner) {
     if (!owner.valid()) return;
+    // By index: a destroyed frame's destructors may start tasks and move the entries.
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        TaskEntry& e = m_entries[i];
-        if (e.finished || !(e.owner == owner)) continue;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            Finish(e.slot);
-        }
+        if (m_entries[i].owner == owner) StopEntry(m_entries[i]);
     }
 }
 
 void TaskScheduler::StopAll() {
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        TaskEntry& e = m_entries[i];
-        if (e.finished) continue;
-        if (e.running) {
-            e.stopRequested = true;
-        } else {
-            Finish(e.slot);
-        }
-    }
+    for (size_t i = 0; i < m_entries.size(); ++i) StopEntry(m_entries[i]);
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const { return Find(handle) != nullptr; }

@@ -58,6 +58,7 @@ private:
     void Resume(uint32_t slot);
     TaskEntry& EntryOf(uint32_t slot) { return m_entries[m_slots[slot].entryIndex]; }
     void Finish(uint32_t slot);
+    void StopEntry(TaskEntry& entry);
     void Compact();
     TaskEntry* Find(TaskHandle handle);
     const TaskEntry* Find(TaskHandle handle) const;

@@ -280,11 +280,18 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     EXPECT_EQ(rec.Count("p.Update"), 10u);
 }
 
-TEST_F(LifecycleTest, QuietComponentCostsNoTicks) {
+class LateOnly : public Component {
+public:
+    int lateCalls = 0;
+    void LateUpdate() override { ++lateCalls; }
+};
+
+TEST_F(LifecycleTest, HooksNotOverriddenUnsubscribeOnlyThemselves) {
     GameObject* go = Make();
     go->AddComponent<Quiet>();
-    Step(3);
-    SUCCEED();  // must not crash; the base hooks unsubscribe themselves
+    auto* late = go->AddComponent<LateOnly>();
+    Step(3, 0.05f);  // fixed steps and updates hit the base hooks and switch them off
+    EXPECT_EQ(late->lateCalls, 3);
 }
 
 }  // namespace

@@ -83,6 +83,18 @@ TEST_F(SceneManagerTest, UnloadAskedMidFrameIsNotDoneThatFrame) {
     EXPECT_TRUE(u->op->isDone);
 }
 
+TEST_F(SceneManagerTest, PendingUnloadOfASceneReplacedBySingleLoadCompletes) {
+    std::string error;
+    engine::Scene* level = scenes().LoadSceneNow("Level", engine::LoadSceneMode::Additive, error);
+    ASSERT_NE(level, nullptr) << error;
+    auto op = scenes().UnloadSceneAsync(level);
+    ASSERT_NE(scenes().LoadSceneNow("Main", engine::LoadSceneMode::Single, error), nullptr) << error;
+    Step();  // the unload finds its scene already gone
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(scenes().GetSceneByName("Main"), nullptr);
+    EXPECT_EQ(scenes().sceneCount(), 1);
+}
+
 TEST_F(SceneManagerTest, SingleModeReplacesEveryLoadedScene) {
     std::string error;
     ASSERT_NE(scenes().LoadSceneNow("Level", engine::LoadSceneMode::Additive, error), nullptr);
