@@ -36,6 +36,18 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// "540x960": both sides positive and small enough for any screen or offscreen buffer.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int64_t w = 0, h = 0;
+    if (!ParseInteger(text.substr(0, x), w) || !ParseInteger(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -47,6 +59,12 @@ const char* UsageText() {
            "  --scene NAME        load this scene of the build list instead of the main one\n"
            "  --report FILE       write a JSON summary of the run to FILE\n"
            "  --data-dir DIR      keep saved data in DIR (default $XDG_DATA_HOME/aislemob)\n"
+           "  --input FILE        replay a scripted finger (JSON list of down/move/up/key events)\n"
+           "  --screenshot FILE   write a PNG of one frame to FILE\n"
+           "  --at S              ... the frame at S seconds of game time (default: the last)\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --level L           start on level L (with --stage) instead of the saved one\n"
+           "  --stage S           start on stage S of that level\n"
            "  --help              show this text\n";
 }
 
@@ -88,10 +106,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.reportPath) || o.reportPath.empty()) return fail("--report needs a file name");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
+        } else if (a == "--input") {
+            if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file name");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file name");
+        } else if (a == "--at") {
+            double s = 0;
+            if (!value(v)) return fail("--at needs a number of seconds");
+            if (!ParseSeconds(v, s) || s < 0) return fail("--at: '" + v + "' is not a non-negative number of seconds");
+            o.screenshotAt = s;
+        } else if (a == "--size") {
+            if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 540x960");
+            if (!ParseSize(v, o.width, o.height)) return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 64 and 8192");
+        } else if (a == "--level" || a == "--stage") {
+            int64_t n = 0;
+            if (!value(v)) return fail(a + " needs a number");
+            if (!ParseInteger(v, n) || n < 0 || n > 1000000) return fail(a + ": '" + v + "' is not a whole number from 0");
+            (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
+    if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot FILE");
+    if (o.level.has_value() != o.stage.has_value()) return fail("--level and --stage go together");
     return r;
 }

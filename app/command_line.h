@@ -15,6 +15,13 @@ struct CommandLine {
     std::string scene;  // empty: the main scene
     std::string reportPath;
     std::string dataDir;  // empty: the default data directory
+    std::string inputPath;  // a scripted finger to replay; empty: the real pointer
+    std::string screenshotPath;
+    std::optional<double> screenshotAt;  // game seconds; unset: the last frame
+    int width = 540;  // the window, portrait like a phone
+    int height = 960;
+    std::optional<int> level;  // start on this level and stage instead of the saved one
+    std::optional<int> stage;
 };
 
 struct ParseResult {

@@ -18,6 +18,19 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(*ParseCommandLine({"--seconds", "2.5"}).options.seconds, 2.5);
 }
 
+TEST(CommandLineTest, ReadsThePictureInputAndStartOptions) {
+    ParseResult r = ParseCommandLine({"--input", "finger.json", "--screenshot", "shot.png", "--at", "1.5", "--size",
+                                      "720x1280", "--level", "3", "--stage", "0"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.inputPath, "finger.json");
+    EXPECT_EQ(r.options.screenshotPath, "shot.png");
+    EXPECT_DOUBLE_EQ(*r.options.screenshotAt, 1.5);
+    EXPECT_EQ(r.options.width, 720);
+    EXPECT_EQ(r.options.height, 1280);
+    EXPECT_EQ(r.options.level, 3);
+    EXPECT_EQ(r.options.stage, 0);
+}
+
 TEST(CommandLineTest, BadInputNamesTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -35,6 +48,16 @@ TEST(CommandLineTest, BadInputNamesTheProblem) {
         {{"--report", "--headless"}, "--report needs a file name"},
         {{"--frames", "10", "--seconds", "1"}, "cannot be used together"},
         {{"headless"}, "unknown option 'headless'"},
+        {{"--input"}, "--input needs a file name"},
+        {{"--screenshot", "a.png", "--at", "soon"}, "--at: 'soon'"},
+        {{"--at", "2"}, "--at needs --screenshot"},
+        {{"--size", "540"}, "--size: '540'"},
+        {{"--size", "0x960"}, "--size: '0x960'"},
+        {{"--size", "540x-960"}, "--size: '540x-960'"},
+        {{"--size", "99999x960"}, "--size: '99999x960'"},
+        {{"--level", "2"}, "--level and --stage go together"},
+        {{"--level", "x", "--stage", "1"}, "--level: 'x'"},
+        {{"--level", "1", "--stage", "-1"}, "--stage: '-1'"},
     };
     for (const auto& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -48,6 +71,9 @@ TEST(CommandLineTest, HelpAndDefaults) {
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.seed, 1u);
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_FALSE(r.options.level.has_value());
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_NE(std::string(UsageText()).find("--data-dir"), std::string::npos);
 }
