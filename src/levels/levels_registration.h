@@ -1,0 +1,3 @@
+#pragma once
+// Registers the scene, scenario and level-order components by name.
+void RegisterLevelsComponents();
