@@ -45,6 +45,21 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : m_transform.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
+void GameObject::AssignSceneToSubtree(Scene* scene) {
+    m_scene = scene;
+    for (Transform* c : m_transform.children()) c->gameObject().AssignSceneToSubtree(scene);
+}
+
+void GameObject::MoveToScene(Scene& scene) {
+    if (m_transform.parent() || m_scene == &scene || !scene.isLoaded()) return;
+    if (m_scene) {
+        auto& roots = m_scene->m_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
+    }
+    scene.m_roots.push_back(this);
+    AssignSceneToSubtree(&scene);
+}
+
 void GameObject::OnParentChanged(bool wasRoot) {
     Transform* parent = m_transform.parent();
     if (wasRoot && m_scene) {
@@ -54,13 +69,7 @@ void GameObject::OnParentChanged(bool wasRoot) {
     Scene* newScene = parent ? parent->gameObject().m_scene : m_scene;
     if (!parent && newScene) newScene->m_roots.push_back(this);
     // A subtree follows its new root's scene.
-    struct Walk {
-        static void SetScene(GameObject& o, Scene* s) {
-            o.m_scene = s;
-            for (Transform* c : o.m_transform.children()) SetScene(c->gameObject(), s);
-        }
-    };
-    Walk::SetScene(*this, newScene);
+    AssignSceneToSubtree(newScene);
     bool wasActive = m_activeInHierarchy;
     RefreshActiveInHierarchy();
     if (!wasActive && m_activeInHierarchy) m_world->OnHierarchyActivated(*this);

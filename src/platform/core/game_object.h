@@ -38,6 +38,8 @@ public:
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
+    // Moves this root object and its children to another loaded scene; a child stays put.
+    void MoveToScene(Scene& scene);
     bool destroyPending() const { return m_destroyPending; }
 
     template <class T, class... Args>
@@ -97,6 +99,7 @@ private:
     static bool IsDying(const Component& c);
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged(bool wasRoot);
+    void AssignSceneToSubtree(Scene* scene);
     void RefreshActiveInHierarchy();
     int RootIndex() const;
     void SetRootIndex(int index);

@@ -19,6 +19,8 @@ public:
     int buildIndex() const { return m_buildIndex; }
     bool isLoaded() const { return m_loaded; }
     bool unloading() const { return m_unloading; }
+    // The scene of objects kept across single-mode loads; no load replaces it.
+    bool persistent() const { return m_persistent; }
     const std::vector<GameObject*>& GetRootGameObjects() const { return m_roots; }
     int rootCount() const { return static_cast<int>(m_roots.size()); }
 
@@ -32,6 +34,7 @@ private:
     int m_buildIndex;
     bool m_loaded = true;
     bool m_unloading = false;
+    bool m_persistent = false;
     std::vector<GameObject*> m_roots;
 };
 

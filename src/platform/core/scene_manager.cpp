@@ -63,7 +63,9 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode, std::st
     const std::string& path = ProjectSettings::BuildScenes()[static_cast<size_t>(index)];
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> loaded;
-        for (auto& s : m_scenes) loaded.push_back(s.get());
+        for (auto& s : m_scenes) {
+            if (!s->m_persistent) loaded.push_back(s.get());
+        }
         for (Scene* s : loaded) RemoveScene(*s);
         m_active = nullptr;
     }
@@ -94,7 +96,7 @@ void SceneManager::RemoveScene(Scene& scene) {
 void SceneManager::PickActiveScene() {
     m_active = nullptr;
     for (auto& s : m_scenes) {
-        if (s->m_loaded) {
+        if (s->m_loaded && !s->m_persistent) {
             m_active = s.get();
             return;
         }
@@ -112,6 +114,24 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
     return UnloadSceneAsync(GetSceneByName(name));
+}
+
+Scene& SceneManager::PersistentScene() {
+    for (auto& s : m_scenes) {
+        if (s->m_persistent && s->m_loaded) return *s;
+    }
+    Scene* active = m_active;
+    Scene* scene = CreateScene(PERSISTENT_SCENE_NAME);
+    scene->m_persistent = true;
+    // New objects go to the active scene; the persistent one only takes what is moved there.
+    if (active) m_active = active;
+    return *scene;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (Transform* parent = root->transform().parent()) root = &parent->gameObject();
+    root->MoveToScene(PersistentScene());
 }
 
 bool SceneManager::SetActiveScene(Scene* scene) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class World;
 
@@ -40,6 +41,12 @@ public:
     Scene* LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string& error);
     // An empty scene that is not in the build list (the world starts with one).
     Scene* CreateScene(std::string name);
+    // The scene of objects kept across single-mode loads, made on first use.
+    static constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
+    Scene& PersistentScene();
+    // Moves a root object, with its children, into the persistent scene. A child
+    // moves its root: a part of a hierarchy cannot outlive the rest.
+    void DontDestroyOnLoad(GameObject& object);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 

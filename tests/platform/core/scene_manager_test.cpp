@@ -107,6 +107,30 @@ TEST_F(SceneManagerTest, SingleModeReplacesEveryLoadedScene) {
     EXPECT_EQ(scenes().GetActiveScene(), main);
 }
 
+TEST_F(SceneManagerTest, PersistentObjectsOutliveSingleModeLoads) {
+    std::string error;
+    ASSERT_NE(scenes().LoadSceneNow("Level", engine::LoadSceneMode::Single, error), nullptr);
+    engine::GameObject* keeper = Make("keeper");
+    engine::GameObject* child = Make("child");
+    child->transform().SetParent(&keeper->transform());
+    engine::Handle<engine::GameObject> hKeeper(keeper), hChild(child);
+    scenes().DontDestroyOnLoad(*child);  // a child takes its root along
+    EXPECT_EQ(keeper->scene(), &scenes().PersistentScene());
+    EXPECT_EQ(child->scene(), keeper->scene());
+    EXPECT_EQ(scenes().GetActiveScene()->name(), "Level");  // moving there does not make it active
+    engine::Scene* main = scenes().LoadSceneNow("Main", engine::LoadSceneMode::Single, error);
+    ASSERT_NE(main, nullptr) << error;
+    EXPECT_TRUE(hKeeper);
+    EXPECT_TRUE(hChild);
+    EXPECT_EQ(scenes().GetActiveScene(), main);
+    EXPECT_EQ(scenes().sceneCount(), 2);
+    // Unloading every other scene never makes the persistent one the target of new objects.
+    scenes().UnloadSceneAsync(main);
+    Step(3);
+    EXPECT_NE(scenes().GetActiveScene(), &scenes().PersistentScene());
+    EXPECT_TRUE(hKeeper);
+}
+
 TEST_F(SceneManagerTest, UnknownOrMissingScenesFailWithNames) {
     engine::Log::SetEcho(false);
     EXPECT_EQ(scenes().LoadScene("Nowhere"), nullptr);
