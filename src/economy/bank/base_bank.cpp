@@ -1,0 +1,94 @@
+#include "economy/bank/base_bank.h"
+
+#include <limits>
+
+#include "economy/bank/local_bank.h"
+#include "platform/core/world.h"
+#include "platform/publisher/orvane.h"
+
+namespace ZBGameplay {
+
+namespace {
+
+// Analytics numbers are 32-bit; larger amounts are reported at the limit rather than wrapped.
+int ClampToInt(int64_t v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+BaseBank* BaseBank::Instance() {
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    if (auto* registered = static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)))) return registered;
+    BaseBank* bank = world->FindObjectOfType<BaseBank>(true);
+    // The base is abstract: with no bank anywhere, the stored-value bank is the one to make.
+    if (!bank) bank = world->CreateGameObject("LocalBank")->AddComponent<LocalBank>();
+    // Awake registers it, unless awakening is suspended or its object is inactive.
+    if (!world->GetRegistered(typeid(BaseBank))) bank->RegisterSingleton();
+    return static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)));
+}
+
+void BaseBank::Init() {
+    SendMoneyValueChanged(Money());
+    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
+    MoneyValueChanged.Subscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
+    m_subscribed = true;
+}
+
+void BaseBank::OnDestroy() {
+    if (!m_subscribed) return;
+    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
+    MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
+    m_subscribed = false;
+}
+
+void BaseBank::OnGameStarted() {
+    m_moneyAtStartOfStage = Money();
+    m_newBankValue = m_moneyAtStartOfStage;
+}
+
+void BaseBank::OnMoneyValueChanged(int64_t newValue) { m_newBankValue = newValue; }
+
+void BaseBank::SendBankAnalyticsEvent(const std::string& eventType, int64_t money, int64_t total,
+                                      const std::optional<std::string>& context,
+                                      const std::optional<std::string>& rewardType) {
+    engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
+    engine::OrvaneAnalytics& analytics = engine::Orvane::Analytics();
+    const int level = progress.GetCurrentLevel();
+    const int stage = progress.GetCurrentStage();
+    const std::string contextText = context.value_or("");
+    const std::string rewardText = rewardType.value_or("");
+    const std::string id = eventType + contextText + rewardText + std::to_string(level) + "/" + std::to_string(stage);
+
+    engine::GenericEvent* event = nullptr;
+    int accumulated = 0;
+    if (id == m_lastBankEventId) {
+        // The open event may have been sent meanwhile (the analytics were closed);
+        // then this record starts a new one instead of being lost.
+        event = analytics.GetOrJoinEventWithKey(m_bankEventKey);
+        if (event) {
+            event->SetEventName(eventType);
+            accumulated = m_totalBankEventMoney;
+        }
+    } else if (!m_lastBankEventId.empty()) {
+        analytics.CloseEventWithKey(m_bankEventKey);
+    }
+    if (!event) {
+        m_bankEventKey = analytics.AddEventWithKey(engine::GenericEvent(eventType));
+        event = analytics.GetOrJoinEventWithKey(m_bankEventKey);
+    }
+    m_lastBankEventId = id;
+    m_totalBankEventMoney = ClampToInt(static_cast<int64_t>(accumulated) + ClampToInt(money));
+    if (!event) return;
+    event->SetIntParam(0, level);
+    event->SetIntParam(1, stage);
+    event->SetIntParam(2, m_totalBankEventMoney);
+    event->SetIntParam(3, ClampToInt(total));
+    if (!contextText.empty()) event->SetStringParam(0, contextText);
+    if (!rewardText.empty()) event->SetStringParam(1, rewardText);
+}
+
+}  // namespace ZBGameplay

@@ -1,0 +1,26 @@
+#include "economy/upgrades/upgrade_handler.h"
+
+#include "economy/bank/base_bank.h"
+#include "economy/upgrades/upgrade_manager.h"
+#include "flow/gameplay_events.h"
+
+void UpgradeHandler::Awake() {
+    ZBGameplay::UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
+    m_subscribed = true;
+    if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance()) bank->AddMoney(STARTING_MONEY, "none", "collect");
+}
+
+void UpgradeHandler::OnDestroy() {
+    if (!m_subscribed) return;
+    ZBGameplay::UpgradeManager::UpgradeUpgraded.Unsubscribe(
+        StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
+    m_subscribed = false;
+}
+
+void UpgradeHandler::OnUpgradeUpgraded(const std::string& name) {
+    if (name == "speed") {
+        if (GameplayEvents::Speed) GameplayEvents::Speed(ZBGameplay::UpgradeManager::Instance()->GetValue("speed"));
+    } else if (name == "workers") {
+        GameplayEvents::SendCrowdUpgradedEvent();
+    }
+}

@@ -1,0 +1,95 @@
+#include "platform/publisher/orvane.h"
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+#include "platform/publisher/stored_value_store.h"
+
+namespace engine {
+namespace {
+
+// Built once and kept for the process, so references handed out stay valid across
+// reopening; only the store's contents and files change.
+struct OrvaneState {
+    StoredValueStore store;
+    OrvaneCore core{store};
+    OrvaneAnalytics analytics;
+    engine::ProgressManager progress{core, analytics};
+    OrvaneGameCore gameCore{progress};
+    OrvaneAds ads;
+    SaveDataManager saveData{core};
+    SaveDataManager::IDelegate* projectDelegate = nullptr;
+    bool open = false;
+
+    OrvaneState() {
+        store.SetBucketResolver([this](std::string_view key) { return saveData.BucketOf(key); });
+    }
+    ~OrvaneState() { Shut(); }
+
+    void Start(const std::string& dir) {
+        Shut();
+        open = true;
+        std::string databasePath;
+        if (!dir.empty()) {
+            std::string error;
+            if (Paths::EnsureDirectory(dir, error)) {
+                databasePath = (std::filesystem::path(dir) / Orvane::DATABASE_FILE).string();
+            } else {
+                Log::Error("Stored values kept in memory only: " + error);
+            }
+        }
+        store.Open(databasePath);
+        saveData.Start(projectDelegate);
+        analytics.Open(databasePath.empty() ? std::string() : dir);
+    }
+    void Shut() {
+        if (!open) return;
+        store.Save();
+        analytics.Close();
+        store.Close();
+        open = false;
+    }
+    void EnsureOpen() {
+        if (!open) Start({});
+    }
+};
+
+OrvaneState& State() {
+    static OrvaneState state;
+    return state;
+}
+
+}  // namespace
+
+void Orvane::Open(const std::string& dir) { State().Start(dir.empty() ? Paths::DataDir() : dir); }
+void Orvane::OpenInMemory() { State().Start({}); }
+void Orvane::Close() { State().Shut(); }
+bool Orvane::IsOpen() { return State().open; }
+bool Orvane::IsPersistent() { return State().open && State().store.Persistent(); }
+void Orvane::SetSaveDataDelegate(SaveDataManager::IDelegate* projectDelegate) {
+    OrvaneState& state = State();
+    state.projectDelegate = projectDelegate;
+    // Already open: the new buckets take over and their key moves run now.
+    if (state.open) state.saveData.Start(projectDelegate);
+}
+
+OrvaneCore& Orvane::Core() {
+    State().EnsureOpen();
+    return State().core;
+}
+OrvaneGameCore& Orvane::GameCore() {
+    State().EnsureOpen();
+    return State().gameCore;
+}
+OrvaneAnalytics& Orvane::Analytics() {
+    State().EnsureOpen();
+    return State().analytics;
+}
+OrvaneAds& Orvane::Ads() { return State().ads; }
+SaveDataManager& Orvane::SaveData() {
+    State().EnsureOpen();
+    return State().saveData;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "economy/upgrades/upgrade_handler.h"
+
+#include <gtest/gtest.h>
+
+#include "economy/bank/local_bank.h"
+#include "economy/economy_fixture.h"
+#include "economy/upgrades/upgrade_manager.h"
+#include "flow/gameplay_events.h"
+#include "services/facade/zembrik.h"
+
+namespace {
+
+using ZBGameplay::BaseBank;
+using ZBGameplay::UpgradeData;
+using ZBGameplay::UpgradeManager;
+
+class UpgradeHandlerTest : public economy_testing::EconomyFixture {
+protected:
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::FromCallable(
+            this, [this](const std::string& name) { recorder.Add("upgraded:" + name); }));
+        GameplayEvents::CrowdUpgraded.Subscribe(BasicDelegate::FromCallable(this, [this] { recorder.Add("crowd"); }));
+        for (const char* name : {"capacity", "speed", "workers"}) {
+            auto data = UpgradeData::Load(std::string("Upgrades/") + name);
+            ASSERT_NE(data, nullptr);
+            UpgradeManager::Instance()->Register(name, data);
+        }
+        UpgradeManager::Instance()->Configure();
+    }
+    void TearDown() override {
+        UpgradeManager::UpgradeUpgraded.Unsubscribe(StringDelegate::FromCallable(this, [](const std::string&) {}));
+        GameplayEvents::CrowdUpgraded.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+        GameplayEvents::Speed.Remove(Delegate<void(float)>::FromCallable(this, [](float) {}));
+        EconomyFixture::TearDown();
+    }
+    void ListenToSpeed() {
+        GameplayEvents::Speed.Add(Delegate<void(float)>::FromCallable(
+            this, [this](float v) { recorder.Add("speed:" + std::to_string(v)); }));
+    }
+    UpgradeHandler* MakeHandler() { return Make("Handler")->AddComponent<UpgradeHandler>(); }
+
+    testing_support::Recorder recorder;
+};
+
+TEST_F(UpgradeHandlerTest, CreationStartsThePlayerWithMoney) {
+    MakeHandler();
+    EXPECT_EQ(BaseBank::Instance()->Money(), UpgradeHandler::STARTING_MONEY);
+}
+
+TEST_F(UpgradeHandlerTest, BuyingSpeedHandsTheCrowdItsNewSpeedAfterTheAnnouncement) {
+    MakeHandler();
+    ListenToSpeed();
+    UpgradeManager::Instance()->Upgrade("speed");
+    const float expected = UpgradeManager::Instance()->GetValue("speed");
+    EXPECT_FLOAT_EQ(expected, UpgradeData::Load("Upgrades/speed")->GetValue(1, true));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"upgraded:speed", "speed:" + std::to_string(expected)}));
+}
+
+TEST_F(UpgradeHandlerTest, BuyingSpeedWithNoListenerIsHarmless) {
+    MakeHandler();
+    UpgradeManager::Instance()->Upgrade("speed");
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"upgraded:speed"});
+}
+
+TEST_F(UpgradeHandlerTest, BuyingWorkersGrowsTheCrowdOnce) {
+    MakeHandler();
+    UpgradeManager::Instance()->Upgrade("workers");
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"upgraded:workers", "crowd"}));
+}
+
+TEST_F(UpgradeHandlerTest, BuyingCapacityOnlyChangesItsStoredLevel) {
+    MakeHandler();
+    ListenToSpeed();
+    UpgradeManager::Instance()->Upgrade("capacity");
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"upgraded:capacity"});
+    EXPECT_EQ(Zembrik::GetInt("upgrade_manager_upgrade", 0, "capacity"), 1);
+}
+
+TEST_F(UpgradeHandlerTest, ADestroyedHandlerNoLongerReacts) {
+    UpgradeHandler* handler = MakeHandler();
+    world->Destroy(&handler->gameObject());
+    Step();
+    UpgradeManager::Instance()->Upgrade("workers");
+    EXPECT_EQ(recorder.Count("crowd"), 0u);
+}
+
+}  // namespace
