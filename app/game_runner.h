@@ -8,6 +8,9 @@
 
 namespace engine {
 class World;
+class ScriptedFinger;
+class Window;
+class RenderSystem;
 }
 
 class GameRunner {
@@ -25,7 +28,8 @@ public:
     void RunLoop();
     // Application quit notifications and the report.
     bool ShutDown(std::string& error);
-    // Start-up, loop and shut-down; the process exit status.
+    // Start-up, loop and shut-down; the process exit status: 2 when the --input file is
+    // refused (a bad argument), 1 for any other start-up failure.
     int Run();
 
     std::string ReportJson() const;
@@ -37,7 +41,24 @@ private:
     // Writes the report when --report asked for one.
     bool WriteReport(std::string& error) const;
 
+    // Installs the world's input system, fed by the scripted finger when there is one.
+    void InstallInput();
+
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;
     std::string m_sceneName;
+    std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
+    int m_startUpFailureStatus = 1;
+
+    // The window and its drawing. A headless run gets a hidden offscreen one only
+    // when it takes a screenshot; otherwise it has no GL at all.
+    bool OpenWindow(std::string& error);
+    // Whether the coming frame must be drawn (headless runs draw only the screenshot's).
+    bool MustDrawNextFrame(int64_t framesDone, int64_t limit) const;
+    // Writes --screenshot once the game time has reached --at (or at the last frame).
+    void TakeScreenshotIfDue(bool lastFrame);
+    std::unique_ptr<engine::Window> m_window;
+    engine::RenderSystem* m_render = nullptr;  // owned by the world
+    bool m_screenshotTaken = false;
+    std::string m_screenshotError;
 };

@@ -1,18 +1,56 @@
 #include "game_registration.h"
 
+#include "crowd/camera/crowd_camera_registration.h"
+#include "crowd/control/control_registration.h"
+#include "crowd/crowd_registration.h"
+#include "crowd/crowd_report.h"
+#include "economy/economy_registration.h"
 #include "flow/config/config_params.h"
+#include "flow/game_manager/game_manager_registration.h"
+#include "flow/game_manager/game_report.h"
+#include "levels/levels_registration.h"
+#include "platform/audio/audio_registration.h"
+#include "platform/camera/camera_registration.h"
 #include "platform/core/component_registry.h"
+#include "platform/haptics/haptics_registration.h"
+#include "platform/physics/physics_registration.h"
+#include "platform/publisher/publisher_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/tasks/timed_task_runner.h"
+#include "platform/ui/ui_registration.h"
+#include "services/facade/services_registration.h"
+#include "services/http/http_registration.h"
+#include "ui/screens_registration.h"
+#include "ui/widgets/widgets_registration.h"
 #include "util/animation/animation_registration.h"
 #include "util/math/util_math_registration.h"
 
 void RegisterAllComponents() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
+    // The engine's own components first: the game's templates are built on them.
     engine::RegisterRenderDataComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterCameraComponents();
+    engine::RegisterPublisherComponents();
+    ZBAudio::RegisterAudioComponents();
+    ZBHaptics::RegisterHapticsComponents();
     RegisterUtilMathComponents();
     RegisterAnimationComponents();
+    RegisterServicesComponents();
+    RegisterHttpComponents();
+    RegisterEconomyComponents();
+    RegisterCrowdComponents();
+    RegisterControlComponents();
+    RegisterCrowdCameraComponents();
+    RegisterLevelsComponents();
+    RegisterScreenComponents();
+    RegisterWidgetComponents();
+    RegisterGameManagerComponents();
+    RegisterCrowdReport();
+    RegisterGameReport();
 }
 
 bool CheckRequiredAssets(std::string& error) {

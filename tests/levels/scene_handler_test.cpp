@@ -152,7 +152,7 @@ TEST_F(SceneHandlerTest, EmptyScenarioStillCallsBackAndUnknownKeysAreHarmless) {
 TEST_F(SceneHandlerTest, SceneHelperAnswersFromTheBuildList) {
     using namespace ZBGameplay::SceneHelper;
     EXPECT_EQ(GetAllSceneNamesInBuildIndex(),
-              (std::vector<std::string>{"Main", "Start", "Aisle", "Corner", "Final", "Between"}));
+              (std::vector<std::string>{"Main", "Start", "Aisle", "Corner", "Final", "Between", "OrderMain"}));
     EXPECT_TRUE(IsSceneValid("Aisle"));
     EXPECT_FALSE(IsSceneValid("Nowhere"));
     EXPECT_FALSE(LoadSceneByName("Nowhere", engine::LoadSceneMode::Additive));

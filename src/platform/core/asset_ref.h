@@ -3,7 +3,7 @@
 //   "m_simpleList": "Levels/SimpleSceneList"
 // The named asset is read into a T (a record with DescribeFields) while the field is
 // read, so a missing or broken asset fails the load that names it, with both files in
-// the message. Assets named by several fields are read once per path and type, and
+// the message. Assets named by several fields are read once per file and type, and
 // shared read-only; an empty string is a valid empty reference.
 #include <map>
 #include <memory>
@@ -30,7 +30,9 @@ public:
     // Reads the asset at path, or the cached copy. Null with error set when it cannot.
     static std::shared_ptr<const T> Load(const std::string& path, std::string& error) {
         auto& cache = Cache();
-        if (auto it = cache.find(path); it != cache.end()) return it->second;
+        // Keyed by file, not resource path: tools and tests move the asset root.
+        const std::string file = Resources::FilePath(path);
+        if (auto it = cache.find(file); it != cache.end()) return it->second;
         std::string parseError;
         AssetNode node = Resources::Load(path, &parseError);
         if (!parseError.empty()) {
@@ -47,7 +49,7 @@ public:
             error = ctx.error();
             return nullptr;
         }
-        cache[path] = value;
+        cache[file] = value;
         return value;
     }
     // Tools and tests that rewrite assets start over.

@@ -6,4 +6,8 @@ namespace engine {
 // Graphic, CanvasGroup) so scenes and templates can name them.
 void RegisterRenderDataComponents();
 
+// Registers the drawing components scenes declare: Camera, MeshRenderer, Light,
+// Outline, LineRenderer, ParticleSystem.
+void RegisterRenderComponents();
+
 }  // namespace engine

@@ -1,0 +1,40 @@
+#include "game_services.h"
+
+#include <memory>
+
+#include "command_line.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/simulated_audio_backend.h"
+#include "platform/core/paths.h"
+#include "platform/core/transform.h"
+#include "platform/device/vibration.h"
+#include "platform/physics/physics_registration.h"
+#include "platform/publisher/orvane.h"
+#include "platform/publisher/orvane_audio.h"
+#include "platform/publisher/orvane_haptics.h"
+#include "platform/publisher/pop_up_base.h"
+#include "platform/ui/canvas.h"
+#include "ui/screens/screen_manager.h"
+
+void OpenGameServices(engine::World& world, const CommandLine& options) {
+    engine::InstallPhysics(world);
+    // A headless run keeps time by its own clock; sound played on a real (or dummy)
+    // device would end by the wall clock and make runs differ. Chosen before the
+    // stored sound flags are applied, which opens the output.
+    if (options.headless) engine::AudioOutput::Use(std::make_unique<engine::SimulatedAudioBackend>());
+    engine::Orvane::Open(engine::Paths::DataDir());
+    engine::Orvane::Audio().Initialise();
+    engine::Orvane::Haptics().Initialise();
+    engine::PopUpBase::SetDefaultParent([]() -> engine::Transform* {
+        if (!ZBUserInterface::ScreenManager::Exist()) return nullptr;
+        engine::Canvas* canvas = ZBUserInterface::ScreenManager::Instance()->GetCanvas();
+        return canvas ? &canvas->transform() : nullptr;
+    });
+}
+
+void CloseGameServices() {
+    engine::PopUpBase::SetDefaultParent({});
+    engine::Orvane::Close();
+    engine::AudioOutput::Shutdown();
+    engine::Vibration::Shutdown();
+}

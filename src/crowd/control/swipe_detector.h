@@ -1,0 +1,49 @@
+#pragma once
+// Recognises a quick straight flick of the primary pointer and raises one of four
+// event lists. A flick counts when it is longer than m_minDist pixels, faster than
+// m_minSpeed pixels per second, and within m_maxAngleDiff degrees of one of the four
+// screen directions. The horizontal lists are named after the direction the content
+// moves to, not the finger: a flick to the left raises m_onSwipeRight and a flick to
+// the right raises m_onSwipeLeft; up and down match the finger.
+//
+// Editor fields: "m_maxAngleDiff" (degrees, default 45), "m_minDist" (pixels, default
+// 60), "m_minSpeed" (pixels per second, default 1500). The event lists are wired in
+// code or by the scene's own components.
+#include "platform/core/component.h"
+#include "platform/core/field_table.h"
+#include "platform/core/vector.h"
+#include "platform/ui/ui_event.h"
+
+namespace ZBGameplay {
+
+class SwipeDetector : public engine::Component {
+public:
+    enum class Swipe { None, Up, Down, Left, Right };
+
+    static void DescribeFields(engine::FieldTable<SwipeDetector>& t) {
+        t.Field("m_maxAngleDiff", &SwipeDetector::m_maxAngleDiff)
+            .Field("m_minDist", &SwipeDetector::m_minDist)
+            .Field("m_minSpeed", &SwipeDetector::m_minSpeed);
+    }
+
+    // Which list a finger movement of delta pixels over seconds raises.
+    Swipe Classify(engine::Vector2 delta, float seconds) const;
+
+    float m_maxAngleDiff = 45.0f;
+    float m_minDist = 60.0f;
+    float m_minSpeed = 1500.0f;
+    engine::UiEvent<> m_onSwipeUp;
+    engine::UiEvent<> m_onSwipeDown;
+    engine::UiEvent<> m_onSwipeLeft;
+    engine::UiEvent<> m_onSwipeRight;
+
+protected:
+    void Update() override;
+
+private:
+    engine::Vector2 m_startPos;
+    double m_mouseDownTime = 0.0;
+    bool m_tracking = false;
+};
+
+}  // namespace ZBGameplay

@@ -1,0 +1,416 @@
+#include "crowd/pawn/flock_agent_pawn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "crowd/flock/flock_manager.h"
+#include "crowd/pawn/frame_rate_monitor.h"
+#include "crowd/pawn/pawn_zone_sources.h"
+#include "crowd/pawn/rag_doll.h"
+#include "flow/config/config_params.h"
+#include "flow/game_manager/game_manager.h"
+#include "flow/gameplay_events.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/mathf.h"
+#include "platform/core/project_settings.h"
+#include "platform/core/world.h"
+#include "platform/device/system_memory.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ragdoll/active_ragdoll.h"
+#include "platform/render/renderer.h"
+#include "services/facade/zembrik.h"
+#include "util/math/utils.h"
+#include "util/recorders/speed_recorder.h"
+
+namespace {
+constexpr float kQuickerControlMinFrameRate = 30.0f;
+const int kRunWalkBlendHash = engine::Animator::StringToHash("RunWalkBlend");
+const int kFallOverHash = engine::Animator::StringToHash("FallOver");
+const int kGetUpHash = engine::Animator::StringToHash("GetUp");
+
+engine::Vector3 Horizontal(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+}  // namespace
+
+int FlockAgentPawn::AnimatorLabelHash(const char* label) { return engine::Animator::StringToHash(label); }
+
+FlockAgentPawn::FlockAgentPawn() = default;
+
+FlockAgentPawn::~FlockAgentPawn() {
+    if (m_subscribed) {
+        GameplayEvents::ControllerLeftTruck.Unsubscribe(
+            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
+        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
+    }
+}
+
+void FlockAgentPawn::DescribeFields(engine::FieldTable<FlockAgentPawn>& t) {
+    t.Field("m_rigidbody", &FlockAgentPawn::m_rigidbody)
+        .Field("m_ragdollHips", &FlockAgentPawn::m_ragdollHips)
+        .Field("m_animator", &FlockAgentPawn::m_animator)
+        .Field("m_activeRagdoll", &FlockAgentPawn::m_activeRagdoll)
+        .Field("m_ragdoll", &FlockAgentPawn::m_ragdoll)
+        .Field("m_minGetupTime", &FlockAgentPawn::m_minGetupTime)
+        .Field("m_maxGetupTime", &FlockAgentPawn::m_maxGetupTime)
+        .Field("m_controller", &FlockAgentPawn::m_controller)
+        .Field("m_morphMeshRenderer", &FlockAgentPawn::m_morphMeshRenderer)
+        .Field("m_LODMeshes", &FlockAgentPawn::m_LODMeshes)
+        .Field("m_hands", &FlockAgentPawn::m_hands)
+        .Field("m_pelvis", &FlockAgentPawn::m_pelvis);
+}
+
+engine::Rigidbody* FlockAgentPawn::body() const { return m_rigidbody.get(); }
+engine::ActiveRagdoll* FlockAgentPawn::activeRagdoll() const { return m_activeRagdoll.get(); }
+engine::Transform* FlockAgentPawn::ragdollHips() const {
+    engine::GameObject* hips = m_ragdollHips.get();
+    return hips ? &hips->transform() : nullptr;
+}
+
+// --- lifecycle ---
+
+void FlockAgentPawn::Awake() {
+    if (!m_rigidbody) m_rigidbody = GetComponent<engine::Rigidbody>();
+    if (m_subscribed) return;
+    // Delivery announcements (ControllerNearTruck) belong to the carrying code.
+    GameplayEvents::ControllerLeftTruck.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
+    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
+    m_subscribed = true;
+}
+
+void FlockAgentPawn::Start() {
+    m_changeControlLayer = engine::ProjectSettings::NameToLayer("ChangeControl");
+    m_jumpZoneLayer = engine::ProjectSettings::NameToLayer("JumpZone");
+    m_pickupableLayer = engine::ProjectSettings::NameToLayer("PickupableTriggerCollider");
+    m_sceneryMask = engine::LayerMask::GetMask({"Floor", "Default"});
+
+    m_canFallOver = false;
+    StartTask(FallOverCooldown());
+    if (FlockManager* manager = FlockManager::Instance()) manager->AddFlockAgentPawn(this);
+    m_myRunningTransitionLabel = m_runningTransitionLabels[world().random().Range(0, 4)];
+    m_runningLabelHash = engine::Animator::StringToHash(m_myRunningTransitionLabel);
+    m_speedRecorder = GetComponent<ZBGameplay::SpeedRecorder>();
+    // Measured speed starts from where the pawn was placed, not from the origin.
+    m_lastPosition = GetPosition();
+    m_positionKnown = true;
+}
+
+void FlockAgentPawn::OnDestroy() {
+    if (m_subscribed) {
+        GameplayEvents::ControllerLeftTruck.Unsubscribe(
+            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
+        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
+        m_subscribed = false;
+    }
+    // A destroyed pawn must not stay in the crowd's queries.
+    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+}
+
+// --- movement ---
+
+float FlockAgentPawn::FrameTime() const { return world().time().DeltaTime(); }
+
+engine::Vector3 FlockAgentPawn::GetPosition() const {
+    if (engine::Rigidbody* rb = m_rigidbody.get()) return rb->position();
+    return transform().position();
+}
+
+engine::Vector3 FlockAgentPawn::GetVelocity() const {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    if (!rb || rb->isKinematic()) return m_kinematicVelocity;
+    return rb->velocity();
+}
+
+bool FlockAgentPawn::IsPlayerPawn() const { return !m_ragdollHips; }
+
+bool FlockAgentPawn::UseQuickerControlSystem() const {
+    if (!IsPlayerPawn()) return false;
+    FrameRateMonitor* monitor = FrameRateMonitor::Instance();
+    return monitor && monitor->FrameRate() < kQuickerControlMinFrameRate;
+}
+
+void FlockAgentPawn::SetTargetVelocity(engine::Vector3 velocity) {
+    m_targetVelocity = velocity;
+    if (m_lowFrameRateControl || UseQuickerControlSystem()) MatchTargetVelocity();
+}
+
+void FlockAgentPawn::Update() {
+    if (m_isPaused) return;
+    if (!m_lowFrameRateControl && !UseQuickerControlSystem()) MatchTargetVelocity();
+    if (m_agentState == AgentState::ACTIVE) TurnTowardsVelocity();
+    if (RagDoll* ragdoll = m_ragdoll.get()) ragdoll->ApplyWindForce(m_windForce);
+    if (ZBGameplay::SpeedRecorder* recorder = m_speedRecorder.get()) recorder->RecordSpeed(m_targetVelocity.magnitude());
+
+    const engine::Vector3 position = GetPosition();
+    const float dt = FrameTime();
+    if (m_positionKnown && dt > 0.0f) m_kinematicVelocity = (position - m_lastPosition) / dt;
+    m_lastPosition = position;
+    m_positionKnown = true;
+}
+
+void FlockAgentPawn::TurnTowardsVelocity() {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    engine::Vector3 v = rb->velocity();
+    if (v.magnitude() < TURN_MIN_SPEED) return;
+    float heading = std::atan2(-v.z, v.x) * engine::Mathf::Rad2Deg + 90.0f;
+    const float turn = ZBGameplay::Utils::UnwindAngle(heading - m_bodyEulers.y);
+    // A body already facing its motion is left alone: moving its transform would
+    // make physics re-place it at the next step.
+    if (std::fabs(turn) < 1e-3f && m_facingApplied) return;
+    m_bodyEulers.y += turn;
+    transform().SetRotation(engine::Quaternion::Euler(m_bodyEulers));
+    m_facingApplied = true;
+}
+
+void FlockAgentPawn::MatchTargetVelocity() {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    engine::Vector3 desired = m_agentState == AgentState::ACTIVE ? m_targetVelocity : engine::Vector3::zero();
+    const engine::Vector3 position = GetPosition();
+
+    if (engine::Transform* hips = ragdollHips()) {
+        const engine::Vector3 hipsPosition = hips->position();
+        const engine::Vector3 stretch = Horizontal(position - hipsPosition);
+        const float length = stretch.magnitude();
+        const float dt = FrameTime();
+        if (length >= m_jumpRequiredPush && m_canFallOver && m_jumpZoneCount >= 1) {
+            Jump();
+        } else if (length > HIPS_LEASH && !m_inNoFallingZone) {
+            // Back to the leash length from the hips within this frame.
+            if (dt > 0.0f) desired = (hipsPosition + stretch.normalized() * HIPS_LEASH - position) / dt;
+            if (m_canFallOver) FallOver();
+        }
+    }
+
+    // Asked only of a manager that exists: the pawn must not create one.
+    const bool playing = s_gameIsPlaying ? s_gameIsPlaying()
+                                         : (GameManager::Exist() && GameManager::Instance()->GameIsPlaying());
+    ApplyAnimation(playing ? desired.magnitude() : (rb ? rb->velocity().magnitude() : 0.0f));
+    ApplyDesiredVelocity(desired);
+}
+
+void FlockAgentPawn::ApplyAnimation(float speed) {
+    engine::Animator* animator = m_animator.get();
+    if (!animator) return;
+    animator->SetBool(m_runningLabelHash, speed > 0.5f);
+    animator->SetFloat(kRunWalkBlendHash, 1.0f - engine::Mathf::Clamp01((speed - 1.0f) / 2.5f));
+}
+
+void FlockAgentPawn::ApplyDesiredVelocity(engine::Vector3 desired) {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    if (!rb) return;
+    const engine::Vector3 v = rb->velocity();
+    if (m_lowFrameRateControl) {
+        rb->SetVelocity({desired.x, v.y, desired.z});
+        return;
+    }
+    const engine::Vector3 error{desired.x - v.x, 0.0f, desired.z - v.z};
+    if (UseQuickerControlSystem()) {
+        rb->AddForce(error, engine::ForceMode::VelocityChange);
+        return;
+    }
+    FlockManager* manager = FlockManager::Instance();
+    const float multiplier = manager ? manager->forceMultiplier() : 1.0f;
+    const float threshold = manager ? manager->forceThreshold() : 0.1f;
+    const engine::Vector3 force = error * multiplier;
+    if (force.sqrMagnitude() > threshold) rb->AddForce(force, engine::ForceMode::Force);
+}
+
+// --- falling and jumping ---
+
+void FlockAgentPawn::Haptic() {
+    if (s_lightHaptic) {
+        s_lightHaptic();
+    } else {
+        Zembrik::TriggerHaptics(ZBHaptics::HapticType::LIGHT);
+    }
+}
+
+void FlockAgentPawn::NoteFall() {
+    ++m_fallCount;
+    if (FlockManager* manager = FlockManager::Instance()) manager->NoteFall();
+}
+
+void FlockAgentPawn::FallOver() {
+    // Knocked over again while already down: the fall starts over rather than running
+    // two sequences that would stand the pawn up while its ragdoll is still limp.
+    StopTask(m_fallTask);
+    m_fallTask = StartTask(FallOverSequence());
+}
+
+engine::TimedTask FlockAgentPawn::FallOverSequence() {
+    m_canFallOver = false;
+    NoteFall();
+    Haptic();
+    if (engine::Animator* animator = m_animator.get()) animator->SetTrigger(kFallOverHash);
+    m_agentState = AgentState::DEAD;
+    co_await engine::WaitForSeconds(FALL_ANIM_DELAY);
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) ragdoll->Kill();
+    co_await engine::WaitForSeconds(FALL_ANIM_DELAY);
+    co_await engine::WaitForSeconds(world().random().Range(m_minGetupTime, m_maxGetupTime));
+    co_await GetUpSequence();
+}
+
+void FlockAgentPawn::Jump() {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get();
+    if (ragdoll) m_normalPinWeight = ragdoll->pinWeight();
+    if (rb) {
+        engine::Vector3 v = rb->velocity();
+        rb->SetVelocity({v.x, m_jumpVerticalForce * 0.25f, v.z});
+    }
+    if (ragdoll) ragdoll->SetPinWeight(JUMP_PIN_WEIGHT);
+    StopTask(m_fallTask);
+    m_fallTask = StartTask(JumpSequence(m_normalPinWeight, m_jumpDurationOfHorizontalMotion));
+}
+
+engine::TimedTask FlockAgentPawn::JumpSequence(float savedPinWeight, float horizontalMotion) {
+    m_canFallOver = false;
+    NoteFall();
+    if (engine::Animator* animator = m_animator.get()) animator->SetTrigger(kFallOverHash);
+    Haptic();
+    co_await engine::WaitForSeconds(horizontalMotion);
+    m_agentState = AgentState::DEAD;
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) {
+        ragdoll->Kill();
+        ragdoll->SetPinWeight(savedPinWeight);
+    }
+    co_await engine::WaitForSeconds(std::max(0.0f, 2.0f * FALL_ANIM_DELAY - horizontalMotion));
+    co_await engine::WaitForSeconds(world().random().Range(m_minGetupTime, m_maxGetupTime));
+    co_await GetUpSequence();
+}
+
+engine::TimedTask FlockAgentPawn::GetUpSequence() {
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) ragdoll->Resurrect();
+    if (engine::Animator* animator = m_animator.get()) animator->SetTrigger(kGetUpHash);
+    co_await engine::WaitForSeconds(GET_UP_ACTIVE_DELAY);
+    m_agentState = AgentState::ACTIVE;
+    co_await engine::WaitForSeconds(GET_UP_FALL_COOLDOWN);
+    m_canFallOver = true;
+}
+
+engine::TimedTask FlockAgentPawn::FallOverCooldown() {
+    co_await engine::WaitForSeconds(FALL_OVER_START_COOLDOWN);
+    m_canFallOver = true;
+}
+
+// --- other states ---
+
+void FlockAgentPawn::Freeze(bool freeze) {
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) {
+        ragdoll->SetMode(freeze ? engine::RagdollMode::Kinematic : engine::RagdollMode::Active);
+    }
+}
+
+void FlockAgentPawn::SetLOD(int lod) {
+    // The whole crowd hears every change of size; most of the time nothing changes.
+    if (lod == m_currentLod || lod < 0 || static_cast<size_t>(lod) >= m_LODMeshes.size()) return;
+    m_currentLod = lod;
+    m_currentMesh = m_LODMeshes[static_cast<size_t>(lod)];
+}
+
+void FlockAgentPawn::RemoveFromFlock() {
+    for (auto& hand : m_pickupCarriedInHand) hand.reset();
+    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+}
+
+void FlockAgentPawn::PlayThrowAnim() {
+    if (engine::Animator* animator = m_animator.get()) animator->Play("Throw", -1, 0.0f);
+}
+
+// --- pause and time-out ---
+
+void FlockAgentPawn::OnTimeOut() { m_isTimeOut = true; }
+
+void FlockAgentPawn::OnGamePaused(bool paused) {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    // A release still waiting from an earlier resume must not undo this pause.
+    StopTask(m_unpauseTask);
+    if (paused || m_isTimeOut) {
+        m_isPaused = true;
+        if (rb) rb->SetIsKinematic(true);
+        return;
+    }
+    SetTargetVelocity(engine::Vector3::zero());
+    m_unpauseTask = StartTask(UnpauseAfterDelay());
+}
+
+engine::TimedTask FlockAgentPawn::UnpauseAfterDelay() {
+    co_await engine::WaitForSeconds(UNPAUSE_DELAY);
+    m_isPaused = false;
+    if (engine::Rigidbody* rb = m_rigidbody.get()) rb->SetIsKinematic(false);
+}
+
+void FlockAgentPawn::OnControllerLeftTruck() { m_controllerNearTruck = false; }
+
+// --- zones ---
+
+void FlockAgentPawn::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& zone = other.gameObject();
+    if (m_changeControlLayer >= 0 && zone.layer() == m_changeControlLayer) {
+        const ConfigParams* config = ConfigParams::Instance();
+        const int memory = s_systemMemoryMB ? s_systemMemoryMB() : engine::Device::SystemMemorySizeMB();
+        if (config && memory < config->controlPerformanceMemoryThreshold) {
+            m_lowFrameRateControl = true;
+            if (engine::Rigidbody* rb = m_rigidbody.get()) {
+                engine::Vector3 v = rb->velocity();
+                rb->SetVelocity({v.x, 0.0f, v.z});
+            }
+        }
+    }
+    if (IsPlayerPawn()) return;
+    if (m_jumpZoneLayer >= 0 && zone.layer() == m_jumpZoneLayer) {
+        ++m_jumpZoneCount;
+        if (auto* jump = zone.GetComponent<PawnJumpZoneSource>()) {
+            m_jumpRequiredPush = jump->RequiredPush();
+            m_jumpVerticalForce = jump->VerticalForce();
+            m_jumpDurationOfHorizontalMotion = jump->DurationOfHorizontalMotion();
+        }
+    }
+    if (zone.GetComponent<PawnDeliveryZoneSource>() || zone.CompareTag(NO_FALL_TAG)) m_inNoFallingZone = true;
+    if (auto* fan = zone.GetComponent<PawnWindSource>()) m_windForce = fan->WindSpeed();
+}
+
+void FlockAgentPawn::OnTriggerExit(engine::Collider& other) {
+    engine::GameObject& zone = other.gameObject();
+    if (m_changeControlLayer >= 0 && zone.layer() == m_changeControlLayer && m_lowFrameRateControl) {
+        if (engine::Rigidbody* rb = m_rigidbody.get()) {
+            engine::Vector3 v = rb->velocity();
+            rb->SetVelocity({v.x, 0.0f, v.z});
+        }
+        m_lowFrameRateControl = false;
+    }
+    if (IsPlayerPawn()) return;
+    if (m_jumpZoneLayer >= 0 && zone.layer() == m_jumpZoneLayer) m_jumpZoneCount = std::max(0, m_jumpZoneCount - 1);
+    if (zone.GetComponent<PawnDeliveryZoneSource>() || zone.CompareTag(NO_FALL_TAG)) m_inNoFallingZone = false;
+    if (zone.GetComponent<PawnWindSource>()) m_windForce = engine::Vector3::zero();
+}
+
+// --- carrying ---
+
+bool FlockAgentPawn::CanCarrySomething(const engine::Component* pickup) const {
+    const size_t hands = std::min(m_hands.size(), m_pickupCarriedInHand.size());
+    bool freeHand = false;
+    for (size_t i = 0; i < hands; ++i) {
+        engine::Component* held = m_pickupCarriedInHand[i].get();
+        if (pickup && held == pickup) return false;
+        freeHand = freeHand || !held;
+    }
+    return freeHand;
+}
+
+int FlockAgentPawn::NumOccupiedHands() const {
+    const size_t hands = std::min(m_hands.size(), m_pickupCarriedInHand.size());
+    int n = 0;
+    for (size_t i = 0; i < hands; ++i) n += m_pickupCarriedInHand[i] ? 1 : 0;
+    return n;
+}
+
+void FlockAgentPawn::SetCarriedItem(int hand, engine::Component* item) {
+    if (hand < 0 || static_cast<size_t>(hand) >= m_pickupCarriedInHand.size()) return;
+    m_pickupCarriedInHand[static_cast<size_t>(hand)] = item;
+    m_timePickedUp[static_cast<size_t>(hand)] = static_cast<float>(world().time().timeSinceLevelLoad());
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The root of a round: registers the upgrades, puts up the start screen, loads the
+// current stage, places the crowd when the stage is in, switches screens as the
+// round starts and ends, and reports stage starts and completions to the progress
+// manager.
+//
+// It composes the higher subsystems (levels, crowd, screens, upgrades); its header
+// names them only by forward declaration so that they may include it in turn.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/singleton_component.h"
+#include "platform/core/vector.h"
+#include "platform/render/material.h"
+#include "platform/ui/canvas.h"
+
+namespace ZBGameplay {
+class UpgradeData;
+}
+class InvisibleWalls;
+
+class GameManager : public engine::SingletonComponent<GameManager> {
+public:
+    enum class GameState : int32_t { FRONT_END = 0, GAMEPLAY = 1, AUTOBANK = 2 };
+
+    static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
+    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+    static constexpr std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1, 1, 1, 1};
+
+    void StartGame();
+    void StageComplete();
+    void GameOver();
+    void Restart();
+    void PauseGame();
+    void UnpauseGame();
+
+    int SizeOfMob() const;
+    void SetInitPoint(engine::Transform* point);
+    void RegisterDeliveryZone(engine::Component* zone);
+    void RegisterInvisibleWalls(InvisibleWalls* walls);
+    void RegisterSpecialItem(engine::Component* item);
+
+    engine::Component* CurrentDeliverZone() const { return m_deliveryZone.get(); }
+    std::vector<engine::Component*> SpecialItems() const;
+    int64_t LevelTargetValue() const { return m_levelTargetValue; }
+    bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
+    bool GameIsAutoBanking() const { return m_gameState == GameState::AUTOBANK; }
+    bool IsGamePaused() const { return m_gamePaused; }
+
+    engine::GameObject* player() const { return m_player.get(); }
+    // The live crowd pawns the manager placed, in placement order.
+    std::vector<engine::GameObject*> Ragdolls() const;
+    int roundsCompleted() const { return m_roundsCompleted; }
+
+    static void DescribeFields(engine::FieldTable<GameManager>& t);
+
+    engine::Handle<engine::Canvas> m_canvas;
+    std::shared_ptr<ZBGameplay::UpgradeData> m_capacity, m_speed, m_workers;
+    std::string m_crowdPawnTemplate;
+    std::string m_leaderTemplate;
+    std::shared_ptr<engine::Material> m_cursorMaterial;
+
+protected:
+    void Init() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void GameplayEvents_CrowdUpgraded();
+    void GameplayEvents_LevelLoaded();
+    void GameplayEvents_AudioAdPlayback(bool completed);
+    void OnStageLoaded();
+    void PlaceCrowd();
+    void AddWorkerPawn();
+    engine::GameObject* SpawnPawn(engine::Vector3 position);
+    // Pawns that died with an unloaded stage no longer hold a place.
+    void ForgetDeadPawns();
+    void Subscribe(bool on);
+
+    engine::Handle<engine::GameObject> m_initPoint;  // the start point's object
+    engine::Handle<engine::GameObject> m_player;
+    std::vector<engine::Handle<engine::GameObject>> m_ragdolls;
+    int m_lastLeveLoaded = 0;
+    int64_t m_levelTargetValue = 0;
+    engine::Handle<engine::Component> m_deliveryZone;
+    engine::Handle<InvisibleWalls> m_invisibleWalls;
+    std::vector<engine::Handle<engine::Component>> m_specialItems;
+    bool m_gamePaused = false;
+    GameState m_gameState = GameState::FRONT_END;
+    bool m_audioAdPlaying = false;
+    bool m_subscribed = false;
+    int m_roundsCompleted = 0;
+};

@@ -1,0 +1,25 @@
+#include "flow/game_manager/game_report.h"
+
+#include "economy/bank/base_bank.h"
+#include "flow/game_manager/game_manager.h"
+#include "levels/order/level_manager.h"
+#include "platform/core/run_report.h"
+#include "platform/publisher/orvane.h"
+#include "ui/screens/game_screen_manager.h"
+
+void RegisterGameReport() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::RunReport::AddContributor([](engine::ReportWriter& writer) {
+        engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
+        writer.Set("level", progress.GetCurrentLevel());
+        writer.Set("stage", progress.GetCurrentStage());
+        writer.Set("screen", GameScreenManager::Name(GameScreenManager::CurrentScreenID()));
+        // The bank reads the stored balance, so this is right before any bank has woken too.
+        writer.Set("money", ZBGameplay::BaseBank::Instance()->Money());
+        // The stage actually on the floor, which a restart or the next run picks from progress.
+        if (ZBGameplay::LevelManager::Exist()) writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
+        writer.Set("rounds_completed", GameManager::Exist() ? GameManager::Instance()->roundsCompleted() : 0);
+    });
+}

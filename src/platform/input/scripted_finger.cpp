@@ -1,0 +1,164 @@
+#include "platform/input/scripted_finger.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/world.h"
+
+namespace engine {
+
+namespace {
+
+// Lets events written at a frame's time fire on that frame despite summing float steps.
+constexpr double kTimeTolerance = 1e-6;
+
+struct EventReader {
+    const nlohmann::json& item;
+    std::string prefix;  // "<file>: event <i>: "
+    std::string& error;
+
+    bool Fail(const std::string& what) {
+        error = prefix + what;
+        return false;
+    }
+
+    bool ReadFraction(const char* field, float& out) {
+        auto it = item.find(field);
+        const std::string message = std::string("'") + field + "' must be a number from 0 to 1";
+        if (it == item.end() || !it->is_number()) return Fail(message);
+        double v = it->get<double>();
+        if (!(v >= 0.0 && v <= 1.0)) return Fail(message);
+        out = static_cast<float>(v);
+        return true;
+    }
+
+    bool Read(ScriptedFinger::Event& out, double previousT, bool& fingerDown) {
+        if (!item.is_object()) {
+            return Fail("must be an object such as {\"t\": 0, \"type\": \"down\", \"x\": 0.5, \"y\": 0.5}");
+        }
+        for (auto it = item.begin(); it != item.end(); ++it) {
+            const std::string& k = it.key();
+            if (k != "t" && k != "type" && k != "x" && k != "y" && k != "key") return Fail("unknown field '" + k + "'");
+        }
+        auto t = item.find("t");
+        if (t == item.end() || !t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0.0) {
+            return Fail("'t' must be a number of seconds from 0");
+        }
+        out.t = t->get<double>();
+        if (out.t < previousT) return Fail("'t' must not be earlier than the event before it");
+
+        auto type = item.find("type");
+        std::string name = type != item.end() && type->is_string() ? type->get<std::string>() : std::string();
+        if (name == "down") out.type = ScriptedFinger::Type::Down;
+        else if (name == "move") out.type = ScriptedFinger::Type::Move;
+        else if (name == "up") out.type = ScriptedFinger::Type::Up;
+        else if (name == "key") out.type = ScriptedFinger::Type::Key;
+        else return Fail("'type' must be one of \"down\", \"move\", \"up\", \"key\"");
+
+        bool hasX = item.contains("x"), hasY = item.contains("y");
+        switch (out.type) {
+            case ScriptedFinger::Type::Down:
+            case ScriptedFinger::Type::Move:
+                if (!ReadFraction("x", out.x) || !ReadFraction("y", out.y)) return false;
+                out.hasPosition = true;
+                break;
+            case ScriptedFinger::Type::Up:
+                if (hasX || hasY) {
+                    if (!ReadFraction("x", out.x) || !ReadFraction("y", out.y)) return false;
+                    out.hasPosition = true;
+                }
+                break;
+            case ScriptedFinger::Type::Key:
+                if (hasX) return Fail("'x' is not used by a \"key\" event");
+                if (hasY) return Fail("'y' is not used by a \"key\" event");
+                break;
+        }
+        auto key = item.find("key");
+        if (out.type == ScriptedFinger::Type::Key) {
+            if (key == item.end() || !key->is_string() || key->get<std::string>().empty()) {
+                return Fail("'key' must be a key name such as \"a\"");
+            }
+            out.key = InputSystem::NormaliseKeyName(key->get<std::string>());
+        } else if (key != item.end()) {
+            return Fail("'key' is only used by a \"key\" event");
+        }
+
+        // The finger has to be down to move or lift, and up to go down.
+        if (out.type == ScriptedFinger::Type::Down) {
+            if (fingerDown) return Fail("'type' is \"down\" but the finger is already down");
+            fingerDown = true;
+        } else if (out.type == ScriptedFinger::Type::Move) {
+            if (!fingerDown) return Fail("'type' is \"move\" but the finger is up (no \"down\" before it)");
+        } else if (out.type == ScriptedFinger::Type::Up) {
+            if (!fingerDown) return Fail("'type' is \"up\" but the finger is already up");
+            fingerDown = false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptedFinger> ScriptedFinger::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::unique_ptr<ScriptedFinger> ScriptedFinger::Parse(std::string_view text, const std::string& name,
+                                                      std::string& error) {
+    error.clear();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's text names the line and column.
+        error = name + ": is not valid JSON: " + e.what();
+        return nullptr;
+    }
+    if (!doc.is_array()) {
+        error = name + ": must be a JSON array of events";
+        return nullptr;
+    }
+    std::vector<Event> events;
+    events.reserve(doc.size());
+    bool fingerDown = false;
+    double previousT = 0.0;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        EventReader reader{doc[i], name + ": event " + std::to_string(i) + ": ", error};
+        Event e;
+        if (!reader.Read(e, previousT, fingerDown)) return nullptr;
+        previousT = e.t;
+        events.push_back(std::move(e));
+    }
+    return std::make_unique<ScriptedFinger>(std::move(events));
+}
+
+void ScriptedFinger::Poll(InputSystem& input, const World& world) {
+    using K = InputEvent::Kind;
+    const double now = world.time().unscaledTime;
+    const float w = static_cast<float>(input.ScreenWidth());
+    const float h = static_cast<float>(input.ScreenHeight());
+    for (; m_next < m_events.size() && m_events[m_next].t <= now + kTimeTolerance; ++m_next) {
+        const Event& e = m_events[m_next];
+        if (e.hasPosition) m_lastPosition = {e.x * w, (1.0f - e.y) * h};
+        switch (e.type) {
+            case Type::Down: input.Push(InputEvent::Touch(K::TouchDown, kTouchId, m_lastPosition)); break;
+            case Type::Move: input.Push(InputEvent::Touch(K::TouchMove, kTouchId, m_lastPosition)); break;
+            case Type::Up: input.Push(InputEvent::Touch(K::TouchUp, kTouchId, m_lastPosition)); break;
+            case Type::Key:
+                input.Push(InputEvent::Key(K::KeyDown, e.key));
+                input.Push(InputEvent::Key(K::KeyUp, e.key));
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "platform/render/mesh.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/mathf.h"
+
+namespace engine {
+
+MeshBounds MeshData::Bounds() const {
+    if (vertices.empty()) return {};
+    MeshBounds b{vertices[0].position, vertices[0].position};
+    for (const MeshVertex& v : vertices) {
+        b.min = Vector3::Min(b.min, v.position);
+        b.max = Vector3::Max(b.max, v.position);
+    }
+    return b;
+}
+
+namespace mesh_builder {
+namespace {
+
+class Builder {
+public:
+    // Counter-clockwise seen from outside; degenerate triangles (cap poles) are dropped.
+    void Triangle(Vector3 a, Vector3 b, Vector3 c) {
+        Vector3 n;
+        if (!FaceNormal(a, b, c, n)) return;
+        const uint16_t first = Push({a, b, c}, n);
+        Index(first, first + 1, first + 2);
+    }
+    // A flat quad shares its four corners between its two triangles; a quad that
+    // degenerates into a triangle (at a pole) becomes that triangle.
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        Vector3 n1, n2;
+        const bool first = FaceNormal(a, b, c, n1), second = FaceNormal(a, c, d, n2);
+        if (first && second && Vector3::Dot(n1, n2) > 0.9999f) {
+            const uint16_t base = Push({a, b, c, d}, n1);
+            Index(base, base + 1, base + 2);
+            Index(base, base + 2, base + 3);
+            return;
+        }
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    MeshData Finish() {
+        // Weld by position (rounded, so seams built from different maths meet).
+        using Key = std::tuple<long, long, long>;
+        auto key = [](Vector3 p) {
+            return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+        };
+        // Each distinct face direction counts once, however many triangles it has
+        // at this point, so a box corner pushes out along its true diagonal.
+        std::map<Key, std::vector<Vector3>> normals;
+        for (const MeshVertex& v : m_mesh.vertices) {
+            std::vector<Vector3>& list = normals[key(v.position)];
+            bool seen = false;
+            for (const Vector3& n : list) seen = seen || Vector3::Dot(n, v.normal) > 0.9999f;
+            if (!seen) list.push_back(v.normal);
+        }
+        for (MeshVertex& v : m_mesh.vertices) {
+            Vector3 s;
+            for (const Vector3& n : normals[key(v.position)]) s += n;
+            v.smoothNormal = s.magnitude() > 1e-6f ? s.normalized() : v.normal;
+        }
+        return std::move(m_mesh);
+    }
+
+private:
+    static bool FaceNormal(Vector3 a, Vector3 b, Vector3 c, Vector3& n) {
+        n = Vector3::Cross(b - a, c - a);
+        const float length = n.magnitude();
+        if (length < 1e-7f * (b - a).magnitude() * (c - a).magnitude() || length < 1e-12f) return false;
+        n /= length;
+        return true;
+    }
+    uint16_t Push(std::initializer_list<Vector3> corners, Vector3 n) {
+        const auto first = static_cast<uint16_t>(m_mesh.vertices.size());
+        for (const Vector3& p : corners) m_mesh.vertices.push_back({p, n, n});
+        return first;
+    }
+    void Index(int a, int b, int c) {
+        m_mesh.indices.push_back(static_cast<uint16_t>(a));
+        m_mesh.indices.push_back(static_cast<uint16_t>(b));
+        m_mesh.indices.push_back(static_cast<uint16_t>(c));
+    }
+
+    MeshData m_mesh;
+};
+
+// A point of a surface of revolution around Y at the given angle (0 at +Z, turning to +X).
+Vector3 Around(float radius, float y, float angle) {
+    return {radius * std::sin(angle), y, radius * std::cos(angle)};
+}
+
+struct Ring {
+    float radius;
+    float y;
+};
+
+// A closed surface of revolution through rings ordered from bottom to top.
+MeshData Revolve(const std::vector<Ring>& rings, int segments) {
+    Builder b;
+    const float step = 2.0f * Mathf::PI / static_cast<float>(segments);
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = step * static_cast<float>(s);
+        const float a1 = step * static_cast<float>(s + 1);
+        for (size_t r = 0; r + 1 < rings.size(); ++r) {
+            const Ring lo = rings[r], hi = rings[r + 1];
+            // Seen from outside, going up then around counter-clockwise.
+            b.Quad(Around(lo.radius, lo.y, a0), Around(lo.radius, lo.y, a1), Around(hi.radius, hi.y, a1),
+                   Around(hi.radius, hi.y, a0));
+        }
+        const Ring bottom = rings.front(), top = rings.back();
+        if (bottom.radius > 0.0f) {
+            b.Triangle({0.0f, bottom.y, 0.0f}, Around(bottom.radius, bottom.y, a1), Around(bottom.radius, bottom.y, a0));
+        }
+        if (top.radius > 0.0f) {
+            b.Triangle({0.0f, top.y, 0.0f}, Around(top.radius, top.y, a0), Around(top.radius, top.y, a1));
+        }
+    }
+    return b.Finish();
+}
+
+}  // namespace
+
+MeshData Box() { return RoundedBox(0.0f); }
+
+MeshData RoundedBox(float bevel) {
+    bevel = Mathf::Clamp(bevel, 0.0f, 0.45f);
+    const float h = 0.5f, i = 0.5f - bevel;
+    Builder b;
+    // Each of the 26 directions (faces, edges, corners) gets its patch of the
+    // chamfered box; with no bevel only the six faces have area.
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            for (int z = -1; z <= 1; ++z) {
+                const int axes = (x != 0) + (y != 0) + (z != 0);
+                if (axes == 1) {
+                    // Face: the inner square pushed out to the surface.
+                    const Vector3 n{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                    const Vector3 u = x != 0 ? Vector3{0, 1, 0} : Vector3{1, 0, 0};
+                    const Vector3 v = Vector3::Cross(n, u);
+                    const Vector3 c = n * h;
+                    b.Quad(c - u * i - v * i, c + u * i - v * i, c + u * i + v * i, c - u * i + v * i);
+                } else if (axes == 2 && bevel > 0.0f) {
+                    // Edge strip between two faces, along the third axis.
+                    Vector3 along{x == 0 ? 1.0f : 0.0f, y == 0 ? 1.0f : 0.0f, z == 0 ? 1.0f : 0.0f};
+                    Vector3 f1, f2;  // the two face normals the strip joins
+                    if (x == 0) {
+                        f1 = {0, static_cast<float>(y), 0};
+                        f2 = {0, 0, static_cast<float>(z)};
+                    } else if (y == 0) {
+                        f1 = {static_cast<float>(x), 0, 0};
+                        f2 = {0, 0, static_cast<float>(z)};
+                    } else {
+                        f1 = {static_cast<float>(x), 0, 0};
+                        f2 = {0, static_cast<float>(y), 0};
+                    }
+                    const Vector3 p1 = f1 * h + f2 * i, p2 = f1 * i + f2 * h;
+                    Vector3 q[4] = {p1 - along * i, p1 + along * i, p2 + along * i, p2 - along * i};
+                    // Wind outward whatever the strip's orientation.
+                    const Vector3 out = f1 + f2;
+                    if (Vector3::Dot(Vector3::Cross(q[1] - q[0], q[2] - q[0]), out) < 0.0f) std::swap(q[1], q[3]);
+                    b.Quad(q[0], q[1], q[2], q[3]);
+                } else if (axes == 3 && bevel > 0.0f) {
+                    const Vector3 sx{x * h, y * i, z * i}, sy{x * i, y * h, z * i}, sz{x * i, y * i, z * h};
+                    const Vector3 out{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                    if (Vector3::Dot(Vector3::Cross(sy - sx, sz - sx), out) > 0.0f) {
+                        b.Triangle(sx, sy, sz);
+                    } else {
+                        b.Triangle(sx, sz, sy);
+                    }
+                }
+            }
+        }
+    }
+    return b.Finish();
+}
+
+MeshData Sphere(int segments, int rings) {
+    segments = segments < 3 ? 3 : segments;
+    rings = rings < 2 ? 2 : rings;
+    std::vector<Ring> profile;
+    for (int r = 0; r <= rings; ++r) {
+        const float theta = Mathf::PI * static_cast<float>(r) / static_cast<float>(rings);  // from the bottom pole
+        // The poles get an exact zero radius so their bands close into single triangles.
+        const bool pole = r == 0 || r == rings;
+        profile.push_back({pole ? 0.0f : 0.5f * std::sin(theta), -0.5f * std::cos(theta)});
+    }
+    return Revolve(profile, segments);
+}
+
+MeshData Capsule(int segments, int capRings) {
+    segments = segments < 3 ? 3 : segments;
+    capRings = capRings < 1 ? 1 : capRings;
+    // Caps are half-ellipsoids a quarter of the height tall and half the width wide.
+    std::vector<Ring> profile;
+    for (int r = 0; r <= capRings; ++r) {
+        const float theta = 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
+        profile.push_back({r == 0 ? 0.0f : 0.5f * std::sin(theta), -0.25f - 0.25f * std::cos(theta)});
+    }
+    for (int r = 0; r <= capRings; ++r) {
+        const float theta = 0.5f * Mathf::PI * static_cast<float>(r) / static_cast<float>(capRings);
+        profile.push_back({r == capRings ? 0.0f : 0.5f * std::cos(theta), 0.25f + 0.25f * std::sin(theta)});
+    }
+    return Revolve(profile, segments);
+}
+
+MeshData Cylinder(int segments) {
+    return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments < 3 ? 3 : segments);
+}
+
+MeshData Cone(int segments) {
+    return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, segments < 3 ? 3 : segments);
+}
+
+MeshData Plane() {
+    Builder b;
+    b.Quad({-0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, -0.5f});
+    return b.Finish();
+}
+
+MeshData Build(PrimitiveMesh kind) {
+    switch (kind) {
+        case PrimitiveMesh::Box: return Box();
+        case PrimitiveMesh::RoundedBox: return RoundedBox();
+        case PrimitiveMesh::Capsule: return Capsule();
+        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Sphere: return Sphere();
+        case PrimitiveMesh::Cone: return Cone();
+        case PrimitiveMesh::Plane: return Plane();
+    }
+    return Box();
+}
+
+}  // namespace mesh_builder
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Low-poly meshes built in code from primitives. Every primitive fits the unit box
+// [-0.5, 0.5]³ centred on the origin (the plane is the unit square at y = 0 facing
+// +Y), so a renderer's size scales it directly. Faces are flat: each face (a
+// triangle, or a flat quad of two) has its own vertices with the face normal, and
+// triangles index them, so a quad costs four vertices instead of six (the software
+// renderer's time goes mostly into vertices). Each vertex also carries the
+// averaged normal of all faces meeting at its position, which the outline pushes
+// the hull along so the outline has no cracks at hard edges.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/field_codec.h"
+#include "platform/core/vector.h"
+
+namespace engine {
+
+enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane };
+inline constexpr int kPrimitiveMeshCount = 7;
+
+template <>
+struct EnumNames<PrimitiveMesh> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<PrimitiveMesh, const char*> values[] = {
+        {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::RoundedBox, "RoundedBox"},
+        {PrimitiveMesh::Capsule, "Capsule"},   {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Cone, "Cone"},
+        {PrimitiveMesh::Plane, "Plane"},
+    };
+};
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;        // the face's
+    Vector3 smoothNormal;  // averaged over the faces sharing the position
+};
+
+struct MeshBounds {
+    Vector3 min, max;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;  // three per triangle, counter-clockwise seen from outside
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Corner k (0 to 2) of a triangle.
+    const MeshVertex& Corner(size_t triangle, int k) const {
+        return vertices[indices[triangle * 3 + static_cast<size_t>(k)]];
+    }
+    MeshBounds Bounds() const;
+};
+
+namespace mesh_builder {
+
+MeshData Box();
+// A box with its edges cut at 45° (bevel as a fraction of the unit size).
+MeshData RoundedBox(float bevel = 0.12f);
+// Vertical capsule filling the unit box: caps a quarter of the height each, so a
+// size of (d, 2d, d) gives round caps (the usual proportion of a body).
+MeshData Capsule(int segments = 8, int capRings = 2);
+MeshData Cylinder(int segments = 10);
+MeshData Sphere(int segments = 8, int rings = 5);
+MeshData Cone(int segments = 10);
+MeshData Plane();
+
+MeshData Build(PrimitiveMesh kind);
+
+}  // namespace mesh_builder
+
+}  // namespace engine

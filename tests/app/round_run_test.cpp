@@ -1,0 +1,61 @@
+// A whole round as a player plays it, through the executable: tap to play, steer
+// for the whole round, see the stage complete; the next run carries on from there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int RunGame(const std::string& args) {
+    const std::string command = std::string("AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none ") + AISLEMOB_EXECUTABLE +
+                                " --headless " + args + " > /dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+bool Has(const std::string& report, const std::string& fragment) { return report.find(fragment) != std::string::npos; }
+
+TEST(RoundRunTest, ARoundPlayedToTheEndAdvancesTheStageAndTheNextRunStartsThere) {
+    testing_support::TempDir data("aislemob-round");
+    const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";
+    const std::string first = data.File("first.json");
+    ASSERT_EQ(RunGame("--seconds 66 --input " + finger + " --data-dir " + data.path() + " --report " + first), 0);
+    std::string report = ReadAll(first);
+    EXPECT_TRUE(Has(report, "\"screen\": \"STAGE_COMPLETE\"")) << report;
+    EXPECT_TRUE(Has(report, "\"rounds_completed\": 1")) << report;
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l0s0\"")) << report;
+    EXPECT_TRUE(Has(report, "\"level\": 0")) << report;
+    EXPECT_TRUE(Has(report, "\"stage\": 1")) << report;
+    EXPECT_TRUE(Has(report, "\"errors\": []")) << report;
+
+    const std::string second = data.File("second.json");
+    ASSERT_EQ(RunGame("--seconds 3 --data-dir " + data.path() + " --report " + second), 0);
+    report = ReadAll(second);
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l0s1\"")) << report;
+    EXPECT_TRUE(Has(report, "\"stage\": 1")) << report;
+    EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
+    EXPECT_TRUE(Has(report, "\"rounds_completed\": 0")) << report;
+}
+
+TEST(RoundRunTest, WithoutATapTheRoundNeverStarts) {
+    testing_support::TempDir data("aislemob-idle");
+    const std::string path = data.File("idle.json");
+    ASSERT_EQ(RunGame("--seconds 65 --data-dir " + data.path() + " --report " + path), 0);
+    const std::string report = ReadAll(path);
+    EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
+    EXPECT_TRUE(Has(report, "\"stage\": 0")) << report;
+    EXPECT_TRUE(Has(report, "\"rounds_completed\": 0")) << report;
+}
+
+}  // namespace

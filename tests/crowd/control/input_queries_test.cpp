@@ -1,0 +1,76 @@
+// ZBInput through the publisher layer, InputExtension, ControlFTUE.
+#include <gtest/gtest.h>
+
+#include "crowd/control/control_ftue.h"
+#include "crowd/control/input_extension.h"
+#include "crowd/control/zb_input.h"
+#include "flow/gameplay_events.h"
+#include "platform/input/input_system.h"
+#include "platform/input/orvane_input_bridge.h"
+#include "platform/window/screen.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using engine::InputEvent;
+using K = engine::InputEvent::Kind;
+using ZBGameplay::ZBInput;
+
+class InputQueriesTest : public testing_support::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::Screen::SetSize(400, 800);
+        engine::InstallOrvaneInputProvider();
+        input = &engine::InputSystem::Of(*world);
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::Screen::SetSize(540, 960);
+    }
+    engine::InputSystem* input = nullptr;
+};
+
+TEST_F(InputQueriesTest, ZBInputReadsThePointerButtonsThroughThePublisherLayer) {
+    input->Push(InputEvent::Mouse(K::MouseDown, 0, {1.0f, 1.0f}));
+    Step();
+    EXPECT_TRUE(ZBInput::GetMouseButtonDown(0));
+    EXPECT_TRUE(ZBInput::GetMouseButton(0));
+    EXPECT_FALSE(ZBInput::GetMouseButtonUp(0));
+    EXPECT_FALSE(ZBInput::GetMouseButton(1));
+    Step();
+    EXPECT_FALSE(ZBInput::GetMouseButtonDown(0));
+    EXPECT_TRUE(ZBInput::GetMouseButton(0));
+    input->Push(InputEvent::Mouse(K::MouseUp, 0, {1.0f, 1.0f}));
+    Step();
+    EXPECT_TRUE(ZBInput::GetMouseButtonUp(0));
+    EXPECT_FALSE(ZBInput::GetMouseButton(0));
+}
+
+TEST(InputQueriesNoWorldTest, ZBInputWithoutAWorldReadsUp) {
+    engine::InstallOrvaneInputProvider();
+    ASSERT_EQ(engine::World::Current(), nullptr);
+    EXPECT_FALSE(ZBInput::GetMouseButton(0));
+    EXPECT_EQ(ZBGameplay::InputExtension::unescaledMousePosition(), engine::Vector2::zero());
+}
+
+TEST_F(InputQueriesTest, UnescaledMousePositionDividesBothAxesByTheWidth) {
+    input->Push(InputEvent::Mouse(K::MouseMove, 0, {200.0f, 600.0f}));
+    Step();
+    engine::Vector2 p = ZBGameplay::InputExtension::unescaledMousePosition();
+    EXPECT_FLOAT_EQ(p.x, 0.5f);
+    EXPECT_FLOAT_EQ(p.y, 1.5f);
+}
+
+TEST_F(InputQueriesTest, ControlFtueStartsTheGame) {
+    struct Listener {
+        int started = 0;
+        void OnStarted() { ++started; }
+    } listener;
+    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&Listener::OnStarted>(&listener));
+    Make("FTUE")->AddComponent<ControlFTUE>()->GOEvent();
+    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&Listener::OnStarted>(&listener));
+    EXPECT_EQ(listener.started, 1);
+}
+
+}  // namespace

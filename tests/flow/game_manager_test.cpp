@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "economy/economy_registration.h"
+#include "economy/upgrades/upgrade_manager.h"
+#include "flow/config/config_params.h"
+#include "flow/game_manager/crowd_rings.h"
+#include "flow/game_manager/game_manager.h"
+#include "flow/game_manager/game_manager_registration.h"
+#include "flow/gameplay_events.h"
+#include "levels/levels_registration.h"
+#include "levels/order/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/transform.h"
+#include "platform/publisher/orvane.h"
+#include "platform/ui/ui_registration.h"
+#include "support/asset_root.h"
+#include "ui/screens/game_screen_manager.h"
+#include "ui/screens/game_screens.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/screens_registration.h"
+
+namespace {
+
+using ID = GameScreenManager::ScreenID;
+using engine::Vector3;
+
+TEST(CrowdRingsTest, PlacesFillTheRingsInOrderAndBeyondTheTable) {
+    struct Case {
+        int place;
+        float radius;
+        int ringSize, indexInRing;
+    } cases[] = {
+        {0, 1, 8, 0},   {7, 1, 8, 7},    {8, 2, 10, 0},  {17, 2, 10, 9}, {18, 3, 12, 0},
+        {84, 6, 22, 21}, {85, 7, 36, 0}, {120, 7, 36, 35},
+        // Past the 121 places of the table: further rings of 36.
+        {121, 8, 36, 0}, {157, 9, 36, 0},
+    };
+    for (const auto& c : cases) {
+        Vector3 o = crowd_rings::Offset(c.place);
+        const double angle = 2.0 * 3.14159265358979 / c.ringSize * c.indexInRing;
+        EXPECT_NEAR(o.x, std::cos(angle) * c.radius, 1e-4) << "place " << c.place;
+        EXPECT_NEAR(o.z, std::sin(angle) * c.radius, 1e-4) << "place " << c.place;
+        EXPECT_EQ(o.y, 0.0f);
+    }
+    EXPECT_EQ(crowd_rings::Offset(0), (Vector3{1, 0, 0}));
+}
+
+class GameManagerTest : public testing_support::AssetRootFixture {
+protected:
+    GameManagerTest() : AssetRootFixture("round") {}
+    void SetUp() override {
+        AssetRootFixture::SetUp();
+        engine::Orvane::OpenInMemory();
+        engine::RegisterUiComponents();
+        RegisterLevelsComponents();
+        RegisterScreenComponents();
+        RegisterGameManagerComponents();
+        RegisterEconomyComponents();
+        auto config = std::make_unique<ConfigParams>();
+        config->initialCrowdSize = 9;
+        config->m_loopGame = true;
+        config->m_sessionLength = 2.0f;
+        ConfigParams::SetInstance(std::move(config));
+        Subscribe();
+        std::string error;
+        ASSERT_TRUE(world->scenes().LoadSceneNow(MainScene(), engine::LoadSceneMode::Single, error)) << error;
+        manager = GameManager::Instance();
+    }
+    virtual const char* MainScene() const { return "Main"; }
+    void TearDown() override {
+        Unsubscribe();
+        AssetRootFixture::TearDown();
+        ConfigParams::ResetInstance();
+        engine::Orvane::Close();
+    }
+
+    static void OnGameStarted() { Log("GameStarted"); }
+    static void OnTimeOut() { Log("TimeOut"); }
+    static void OnStageComplete() { Log("StageComplete"); }
+    static void OnLevelComplete() { Log("LevelComplete"); }
+    static void OnRestarted() { Log("RestartedGame"); }
+    static void OnGamePaused(bool paused) { Log(paused ? "Paused" : "Unpaused"); }
+    static void Log(const std::string& e) {
+        s_log->Add(e + "@" + GameScreenManager::Name(GameScreenManager::CurrentScreenID()));
+    }
+    void Subscribe() {
+        s_log = &events;
+        GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&OnGameStarted>());
+        GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&OnTimeOut>());
+        GameplayEvents::StageComplete.Subscribe(BasicDelegate::Bind<&OnStageComplete>());
+        GameplayEvents::LevelComplete.Subscribe(BasicDelegate::Bind<&OnLevelComplete>());
+        GameplayEvents::RestartedGame.Subscribe(BasicDelegate::Bind<&OnRestarted>());
+        GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&OnGamePaused>());
+    }
+    void Unsubscribe() {
+        GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&OnGameStarted>());
+        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&OnTimeOut>());
+        GameplayEvents::StageComplete.Unsubscribe(BasicDelegate::Bind<&OnStageComplete>());
+        GameplayEvents::LevelComplete.Unsubscribe(BasicDelegate::Bind<&OnLevelComplete>());
+        GameplayEvents::RestartedGame.Unsubscribe(BasicDelegate::Bind<&OnRestarted>());
+        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&OnGamePaused>());
+    }
+    engine::ProgressManager& progress() { return engine::Orvane::GameCore().ProgressManager(); }
+    // Frames until the round timer has run out (plus one for the time-out frame).
+    void PlayOutTheRound() { Step(static_cast<int>(2.0f * 60) + 3); }
+
+    GameManager* manager = nullptr;
+    testing_support::Recorder events;
+    static inline testing_support::Recorder* s_log = nullptr;
+};
+
+TEST_F(GameManagerTest, StartUpShowsTheStartScreenRegistersUpgradesAndPlacesTheCrowd) {
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+    auto* upgrades = ZBGameplay::UpgradeManager::Instance();
+    EXPECT_TRUE(upgrades->IsRegistered("capacity"));
+    EXPECT_TRUE(upgrades->IsRegistered("workers"));
+    EXPECT_TRUE(upgrades->IsConfigured());
+    Step(2);
+    EXPECT_EQ(ZBGameplay::LevelManager::Instance()->LoadedScenarioKey(), "l0s0");
+    EXPECT_EQ(manager->player(), nullptr);  // the crowd comes a frame after the stage
+    Step(2);
+    ASSERT_NE(manager->player(), nullptr);
+    // The start root sits on the scene start offset; its spawn point 8 further on.
+    const Vector3 spawn{0, 0, 9};
+    EXPECT_EQ(manager->player()->transform().position(), spawn);
+    auto pawns = manager->Ragdolls();
+    ASSERT_EQ(pawns.size(), 9u);
+    for (size_t i = 0; i < pawns.size(); ++i) {
+        Vector3 expected = spawn + crowd_rings::Offset(static_cast<int>(i)) + Vector3{0, 0, -5};
+        EXPECT_LT((pawns[i]->transform().position() - expected).magnitude(), 1e-4f) << "pawn " << i;
+    }
+    EXPECT_EQ((pawns[8]->transform().position() - spawn - Vector3{0, 0, -5}), (Vector3{2, 0, 0}));
+    // The crowd belongs to the stage's first scene, so it goes with the stage.
+    EXPECT_EQ(pawns[0]->scene()->name(), "Start");
+    EXPECT_NEAR(manager->m_cursorMaterial->color().a, 0.278f, 1e-6f);
+}
+
+TEST_F(GameManagerTest, ARoundRunsFromStartToStageCompleteOnTime) {
+    Step(4);
+    manager->StartGame();
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_SCREEN);
+    PlayOutTheRound();
+    EXPECT_EQ(events.events, (std::vector<std::string>{"GameStarted@GAME_SCREEN", "TimeOut@GAME_SCREEN",
+                                                        "StageComplete@STAGE_COMPLETE"}));
+    EXPECT_EQ(events.Count("TimeOut@GAME_SCREEN"), 1u);
+    EXPECT_EQ(progress().GetCurrentLevel(), 0);
+    EXPECT_EQ(progress().GetCurrentStage(), 1);
+    EXPECT_EQ(manager->roundsCompleted(), 1);
+}
+
+TEST_F(GameManagerTest, TheLastStageCompletesTheLevelBeforeTheStage) {
+    progress().OverrideStage(1);
+    Step(4);
+    manager->StartGame();
+    PlayOutTheRound();
+    EXPECT_EQ(events.events, (std::vector<std::string>{"GameStarted@GAME_SCREEN", "TimeOut@GAME_SCREEN",
+                                                        "LevelComplete@LEVEL_COMPLETE",
+                                                        "StageComplete@LEVEL_COMPLETE"}));
+    EXPECT_EQ(progress().GetCurrentLevel(), 1);
+    EXPECT_EQ(progress().GetCurrentStage(), 0);
+}
+
+TEST_F(GameManagerTest, RestartShowsTheStartScreenAtOnceAndBringsUpTheNextStage) {
+    Step(4);
+    std::vector<engine::Handle<engine::GameObject>> oldPawns;
+    for (auto* p : manager->Ragdolls()) oldPawns.emplace_back(p);
+    engine::Handle<engine::GameObject> oldLeader(manager->player());
+    manager->StartGame();
+    PlayOutTheRound();
+    manager->Restart();
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+    EXPECT_EQ(events.events.back(), "RestartedGame@START_SCREEN");
+    Step(8);
+    EXPECT_EQ(ZBGameplay::LevelManager::Instance()->LoadedScenarioKey(), "l0s1");
+    for (const auto& p : oldPawns) EXPECT_FALSE(p) << "a pawn of the unloaded stage survived";
+    EXPECT_FALSE(oldLeader);
+    // Only the new stage's pawns count, so an upgrade pawn takes the next free place.
+    ASSERT_EQ(manager->Ragdolls().size(), 9u);
+    GameplayEvents::SendCrowdUpgradedEvent();
+    auto pawns = manager->Ragdolls();
+    ASSERT_EQ(pawns.size(), 10u);
+    Vector3 expected = manager->player()->transform().position() + crowd_rings::Offset(9) + Vector3{0, 0, -5};
+    EXPECT_LT((pawns.back()->transform().position() - expected).magnitude(), 1e-4f);
+}
+
+TEST_F(GameManagerTest, PauseAndUnpauseAreIdempotent) {
+    manager->PauseGame();
+    manager->PauseGame();
+    EXPECT_EQ(world->time().timeScale, 0.0f);
+    EXPECT_TRUE(manager->IsGamePaused());
+    manager->UnpauseGame();
+    manager->UnpauseGame();
+    EXPECT_EQ(world->time().timeScale, 1.0f);
+    EXPECT_EQ(events.events, (std::vector<std::string>{"Paused@START_SCREEN", "Unpaused@START_SCREEN"}));
+    EXPECT_FALSE(manager->GameIsPlaying());
+}
+
+TEST_F(GameManagerTest, GameOverShowsItsScreenAndItsButtonGoesBackToStart) {
+    Step(4);
+    manager->StartGame();
+    manager->GameOver();
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_OVER);
+    EXPECT_EQ(progress().GetCurrentStage(), 0);  // a failure does not advance
+    auto* screen = dynamic_cast<GameOverScreen*>(ZBUserInterface::ScreenManager::Instance()->GetCurrentScreen());
+    ASSERT_TRUE(screen);
+    screen->ResetGame();
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+}
+
+class GameManagerMissingSceneTest : public GameManagerTest {
+protected:
+    const char* MainScene() const override { return "MainBroken"; }
+};
+
+TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScreenStillWorks) {
+    engine::Log::SetEcho(false);
+    Step(4);
+    engine::Log::SetEcho(true);
+    bool named = false;
+    for (const auto& e : engine::Log::Errors()) named = named || e.find("'Ghost'") != std::string::npos;
+    EXPECT_TRUE(named) << "the missing scene is named in an error";
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+    EXPECT_NE(manager->player(), nullptr);  // the pieces that exist still carry the crowd
+    manager->StartGame();
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_SCREEN);
+}
+
+}  // namespace

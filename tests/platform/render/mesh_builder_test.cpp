@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/mathf.h"
+#include "platform/render/mesh.h"
+
+using engine::MeshData;
+using engine::PrimitiveMesh;
+using engine::Vector3;
+
+namespace {
+
+struct MeshCase {
+    const char* name;
+    PrimitiveMesh kind;
+    size_t triangles;
+    Vector3 min, max;
+    bool closed;
+    // Enclosed volume; a low-poly mesh sits inside the ideal solid, so it is a bit less.
+    float volumeLow, volumeHigh;
+};
+
+// Signed volume by the divergence theorem: positive when every face winds outward.
+float SignedVolume(const MeshData& m) {
+    double v = 0.0;
+    for (size_t t = 0; t < m.triangleCount(); ++t) {
+        const Vector3 a = m.Corner(t, 0).position, b = m.Corner(t, 1).position, c = m.Corner(t, 2).position;
+        v += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(v);
+}
+
+constexpr float kPi = engine::Mathf::PI;
+
+const MeshCase kCases[] = {
+    {"Box", PrimitiveMesh::Box, 12, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.999f, 1.001f},
+    // 6 faces x 2 + 12 edges x 2 + 8 corners.
+    {"RoundedBox", PrimitiveMesh::RoundedBox, 44, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.9f, 0.95f},
+    // 8 segments: 2 x 2 cap bands (the pole ones are single triangles) + body, no flat caps.
+    {"Capsule", PrimitiveMesh::Capsule, 8 * (2 * (2 + 1) + 2), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
+     0.6f * (kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f), kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f},
+    {"Cylinder", PrimitiveMesh::Cylinder, 10 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.85f * kPi / 4.0f,
+     kPi / 4.0f},
+    // 8 segments x 5 rings: two pole rings of single triangles, three of quads.
+    {"Sphere", PrimitiveMesh::Sphere, 8 * (2 + 3 * 2), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
+     0.7f * kPi / 6.0f, kPi / 6.0f},
+    {"Cone", PrimitiveMesh::Cone, 10 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.85f * kPi / 12.0f,
+     kPi / 12.0f},
+    {"Plane", PrimitiveMesh::Plane, 2, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
+};
+
+class MeshBuilderTest : public ::testing::TestWithParam<MeshCase> {};
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+}  // namespace
+
+TEST_P(MeshBuilderTest, TriangleCountAndBounds) {
+    const MeshCase& c = GetParam();
+    const MeshData mesh = engine::mesh_builder::Build(c.kind);
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    EXPECT_EQ(mesh.triangleCount(), c.triangles);
+    for (uint16_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+    EXPECT_LE(mesh.vertices.size(), mesh.indices.size());
+    // The extremes of a revolved mesh sit on its vertex angles; with 8 or 10
+    // segments the ±X and ±Z extremes are reached within a few percent.
+    const engine::MeshBounds bounds = mesh.Bounds();
+    ExpectNear(bounds.min, c.min, 0.03f, "min");
+    ExpectNear(bounds.max, c.max, 0.03f, "max");
+    EXPECT_NEAR(bounds.min.y, c.min.y, 1e-5f);
+    EXPECT_NEAR(bounds.max.y, c.max.y, 1e-5f);
+}
+
+TEST_P(MeshBuilderTest, NormalsAreUnitAndFaceTheirTriangle) {
+    const MeshData mesh = engine::mesh_builder::Build(GetParam().kind);
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const auto& a = mesh.Corner(t, 0);
+        const Vector3 geometric =
+            Vector3::Cross(mesh.Corner(t, 1).position - a.position, mesh.Corner(t, 2).position - a.position)
+                .normalized();
+        for (int k = 0; k < 3; ++k) {
+            const auto& v = mesh.Corner(t, k);
+            EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4f);
+            EXPECT_NEAR(v.smoothNormal.magnitude(), 1.0f, 1e-4f);
+            // Flat shading: all three carry the face normal, and it agrees with the winding.
+            EXPECT_GT(Vector3::Dot(v.normal, geometric), 0.9999f);
+            // The outline hull must move outward, never across its own face.
+            EXPECT_GT(Vector3::Dot(v.smoothNormal, v.normal), 0.0f);
+        }
+    }
+}
+
+class ClosedMeshTest : public MeshBuilderTest {};
+
+TEST_P(ClosedMeshTest, WindsOutwardAroundItsVolume) {
+    const MeshCase& c = GetParam();
+    const float volume = SignedVolume(engine::mesh_builder::Build(c.kind));
+    EXPECT_GE(volume, c.volumeLow);
+    EXPECT_LE(volume, c.volumeHigh);
+}
+
+TEST_P(MeshBuilderTest, FacesPointAwayFromTheCentre) {
+    const MeshCase& c = GetParam();
+    const MeshData mesh = engine::mesh_builder::Build(c.kind);
+    for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+        const Vector3 centroid = (mesh.Corner(t, 0).position + mesh.Corner(t, 1).position + mesh.Corner(t, 2).position) / 3.0f;
+        if (!c.closed) {
+            EXPECT_GT(mesh.Corner(t, 0).normal.y, 0.999f);
+            continue;
+        }
+        EXPECT_GT(Vector3::Dot(centroid, mesh.Corner(t, 0).normal), 0.0f) << "triangle " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, MeshBuilderTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<MeshCase> ClosedCases() {
+    std::vector<MeshCase> out;
+    for (const MeshCase& c : kCases) {
+        if (c.closed) out.push_back(c);
+    }
+    return out;
+}
+INSTANTIATE_TEST_SUITE_P(Primitives, ClosedMeshTest, ::testing::ValuesIn(ClosedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshBuilder, SmoothNormalsAreSharedAcrossAHardEdge) {
+    // On a box corner all three faces meet: the outline direction is the diagonal.
+    const MeshData box = engine::mesh_builder::Box();
+    const float d = 1.0f / std::sqrt(3.0f);
+    int corners = 0;
+    for (const auto& v : box.vertices) {
+        if (std::fabs(v.position.x - 0.5f) < 1e-6f && std::fabs(v.position.y - 0.5f) < 1e-6f &&
+            std::fabs(v.position.z - 0.5f) < 1e-6f) {
+            ++corners;
+            ExpectNear(v.smoothNormal, {d, d, d}, 1e-4f, "corner");
+        }
+    }
+    EXPECT_GE(corners, 3);
+}
+
+TEST(MeshBuilder, FlatQuadsShareTheirFourCorners) {
+    const MeshData box = engine::mesh_builder::Box();
+    EXPECT_EQ(box.vertices.size(), 24u);
+    EXPECT_EQ(box.indices.size(), 36u);
+    // A sphere's pole bands are single triangles; the other bands are quads.
+    const MeshData sphere = engine::mesh_builder::Sphere(8, 5);
+    EXPECT_EQ(sphere.vertices.size(), 8u * (2 * 3 + 3 * 4));
+}
+
+TEST(MeshBuilder, SegmentCountsBelowAUsableMinimumAreRaised) {
+    EXPECT_EQ(engine::mesh_builder::Cylinder(1).triangleCount(), 3u * 4u);
+    EXPECT_EQ(engine::mesh_builder::Sphere(0, 0).triangleCount(), 3u * 2u);
+}

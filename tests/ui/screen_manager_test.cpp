@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/ui/canvas.h"
+#include "support/asset_root.h"
+#include "ui/screens/game_screen_manager.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/screens_registration.h"
+
+namespace {
+
+using ZBUserInterface::Screen;
+using ZBUserInterface::ScreenManager;
+
+class ScreenManagerTest : public testing_support::AssetRootFixture {
+protected:
+    ScreenManagerTest() : AssetRootFixture("screens") {}
+    void SetUp() override {
+        AssetRootFixture::SetUp();
+        RegisterScreenComponents();
+        engine::GameObject* canvasObject = Make("Canvas");
+        canvas = canvasObject->AddComponent<engine::Canvas>();
+        canvasObject->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+        screens = ScreenManager::Instance();
+        screens->SetRootCanvas(canvas);
+    }
+    static std::string P(const char* name) { return std::string("Prefabs/Screens/") + name; }
+
+    engine::Canvas* canvas = nullptr;
+    ScreenManager* screens = nullptr;
+};
+
+TEST_F(ScreenManagerTest, PushShowsTheTopAndHidesThePrevious) {
+    Screen* first = screens->PushScreen(P("First"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->transform().parent()->gameObject(), &canvas->gameObject());
+    Screen* second = screens->PushScreen(P("Second"));
+    EXPECT_EQ(screens->GetCurrentScreen(), second);
+    EXPECT_EQ(screens->GetScreenStackCount(), 2);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_TRUE(second->gameObject().activeSelf());
+    EXPECT_EQ(screens->GetCanvasRefResolution(), (engine::Vector2{1080, 1920}));
+}
+
+TEST_F(ScreenManagerTest, PushBehindDrawsUnderThePreviousAndCanKeepItVisible) {
+    Screen* first = screens->PushScreen(P("First"));
+    Screen* behind = screens->PushScreen(P("Second"), true, false);
+    EXPECT_EQ(screens->GetCurrentScreen(), behind);  // on top of the stack...
+    EXPECT_LT(behind->transform().GetSiblingIndex(), first->transform().GetSiblingIndex());  // ...drawn behind
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    EXPECT_TRUE(behind->gameObject().activeSelf());
+}
+
+TEST_F(ScreenManagerTest, ReplaceDestroysThePreviousAtTheEndOfItsSwap) {
+    Screen* first = screens->PushScreen(P("First"));
+    engine::Handle<Screen> hFirst(first);
+    Screen* second = screens->ReplaceScreen(P("Second"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    // Destruction itself is deferred to the frame's end.
+    EXPECT_TRUE(hFirst);
+    Step();
+    EXPECT_FALSE(hFirst);
+    EXPECT_EQ(screens->GetCurrentScreen()->templatePath(), P("Second"));
+}
+
+TEST_F(ScreenManagerTest, ReplaceAtStackLevelKeepsTheBottomScreens) {
+    Screen* bottom = screens->PushScreen(P("First"));
+    Screen* middle = screens->PushScreen(P("Second"));
+    Screen* top = screens->PushScreen(P("Third"));
+    engine::Handle<Screen> hMiddle(middle), hTop(top);
+    Screen* fresh = screens->ReplaceScreenAtStackLevel(P("Second"), 1);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(screens->GetScreenStack(), (std::vector<Screen*>{bottom, fresh}));
+    EXPECT_FALSE(top->gameObject().activeSelf());  // deactivated first...
+    Step();
+    EXPECT_FALSE(hMiddle);  // ...then both destroyed at the end of that swap
+    EXPECT_FALSE(hTop);
+    Screen* only = screens->ReplaceAllScreens(P("First"));
+    EXPECT_EQ(only, screens->GetCurrentScreen());
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+}
+
+TEST_F(ScreenManagerTest, PoppingTheLastScreenLeavesAnEmptyStack) {
+    Screen* first = screens->PushScreen(P("First"));
+    Screen* second = screens->PushScreen(P("Second"));
+    engine::Handle<Screen> hSecond(second), hFirst(first);
+    EXPECT_EQ(screens->PopScreen(), first);
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    EXPECT_EQ(screens->PopScreen(), nullptr);
+    EXPECT_EQ(screens->GetScreenStackCount(), 0);
+    EXPECT_EQ(screens->GetCurrentScreen(), nullptr);
+    Step();
+    EXPECT_FALSE(hSecond);
+    EXPECT_FALSE(hFirst);
+}
+
+TEST_F(ScreenManagerTest, FailuresLeaveTheStackAsItWas) {
+    engine::Log::SetEcho(false);
+    EXPECT_EQ(screens->ReplaceScreen(P("First")), nullptr);  // empty stack
+    EXPECT_EQ(screens->PopScreen(), nullptr);
+    EXPECT_EQ(screens->GetScreenStackCount(), 0);
+    Screen* first = screens->PushScreen(P("First"));
+    int children = canvas->transform().childCount();
+    EXPECT_EQ(screens->PushScreen(P("Absent")), nullptr);
+    EXPECT_EQ(screens->ReplaceScreen(P("NotAScreen")), nullptr);
+    engine::Log::SetEcho(true);
+    EXPECT_EQ(screens->GetCurrentScreen(), first);
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    EXPECT_EQ(canvas->transform().childCount(), children);  // nothing half-made is left
+    ASSERT_GE(engine::Log::Errors().size(), 4u);
+    EXPECT_NE(engine::Log::Errors().back().find("NotAScreen"), std::string::npos);
+}
+
+TEST_F(ScreenManagerTest, BackAndBackdropPopTheTopScreen) {
+    screens->PushScreen(P("First"));
+    Screen* second = screens->PushScreen(P("Second"));
+    second->OnBackPressed();
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+    screens->GetCurrentScreen()->OnBlackClicked();
+    EXPECT_EQ(screens->GetScreenStackCount(), 0);
+}
+
+TEST(GameScreenManagerTest, EveryIdHasItsTemplatePath) {
+    using ID = GameScreenManager::ScreenID;
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::NONE), "NONE");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::START_SCREEN), "Prefabs/Screens/StartScreen");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::STAGE_COMPLETE), "Prefabs/Screens/StageCompleteScreen");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), "Prefabs/Screens/LevelSelectScreen");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(static_cast<ID>(42)), "NONE");
+    EXPECT_STREQ(GameScreenManager::Name(ID::GAME_OVER), "GAME_OVER");
+}
+
+}  // namespace
