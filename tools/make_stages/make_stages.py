@@ -35,7 +35,7 @@ def box(name, position, size, colour, collider=True, layer=None, shadows=True):
 
 def floor_and_walls(length, stripes=True):
     half = WIDTH / 2
-    objects = [box("Floor", [0, -0.5, length / 2], [WIDTH + 2 * WALL, 1, length], FLOOR, layer="Ground", shadows=False)]
+    objects = [box("Floor", [0, -0.5, length / 2], [WIDTH + 2 * WALL, 1, length], FLOOR, layer="Floor", shadows=False)]
     if stripes:
         for i, z in enumerate(range(2, int(length), 4)):
             objects.append(box(f"Tile{i}", [0, 0.005, z], [WIDTH, 0.01, 1.6], FLOOR_STRIPE, collider=False, shadows=False))
