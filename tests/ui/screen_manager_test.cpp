@@ -6,7 +6,11 @@
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
+#include "levels/levels_registration.h"
+#include "platform/render/render_registration.h"
+#include "platform/ui/ui_registration.h"
 #include "ui/screens_registration.h"
+#include "ui/widgets/widgets_registration.h"
 
 namespace {
 
@@ -131,6 +135,32 @@ TEST(GameScreenManagerTest, EveryIdHasItsTemplatePath) {
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), "Prefabs/Screens/LevelSelectScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(static_cast<ID>(42)), "NONE");
     EXPECT_STREQ(GameScreenManager::Name(ID::GAME_OVER), "GAME_OVER");
+}
+
+}  // namespace
+
+namespace {
+
+// Every screen id's shipped template builds and carries its screen.
+class ShippedScreensTest : public testing_support::WorldFixture {};
+
+TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
+    engine::RegisterUiComponents();
+    engine::RegisterRenderDataComponents();
+    RegisterLevelsComponents();
+    RegisterScreenComponents();
+    RegisterWidgetComponents();
+    engine::GameObject* canvasObject = Make("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    auto* screens = ZBUserInterface::ScreenManager::Instance();
+    screens->SetRootCanvas(canvas);
+    using ID = GameScreenManager::ScreenID;
+    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT}) {
+        EXPECT_NE(GameScreenManager::PushScreen(id), nullptr) << GameScreenManager::Name(id);
+        EXPECT_EQ(GameScreenManager::CurrentScreenID(), id);
+    }
+    EXPECT_TRUE(engine::Log::Errors().empty()) << engine::Log::Errors().front();
 }
 
 }  // namespace
