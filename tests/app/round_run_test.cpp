@@ -48,6 +48,18 @@ TEST(RoundRunTest, ARoundPlayedToTheEndAdvancesTheStageAndTheNextRunStartsThere)
     EXPECT_TRUE(Has(report, "\"rounds_completed\": 0")) << report;
 }
 
+TEST(RoundRunTest, ContinueOnTheStageCompleteScreenBringsUpTheNextStage) {
+    testing_support::TempDir data("aislemob-continue");
+    const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/round_then_continue.json";
+    const std::string path = data.File("report.json");
+    ASSERT_EQ(RunGame("--seconds 67 --input " + finger + " --data-dir " + data.path() + " --report " + path), 0);
+    const std::string report = ReadAll(path);
+    EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l0s1\"")) << report;
+    EXPECT_TRUE(Has(report, "\"rounds_completed\": 1")) << report;
+    EXPECT_TRUE(Has(report, "\"size\": 13")) << "the new stage's crowd and leader, and none of the old: " << report;
+}
+
 TEST(RoundRunTest, WithoutATapTheRoundNeverStarts) {
     testing_support::TempDir data("aislemob-idle");
     const std::string path = data.File("idle.json");
