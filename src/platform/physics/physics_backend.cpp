@@ -112,7 +112,10 @@ BodyEntry* Backend::AddBody(Rigidbody& rb) {
     info.m_startWorldTransform = ToBt(t.position(), t.rotation());
     entry->body = std::make_unique<btRigidBody>(info);
     entry->body->setUserPointer(&entry->tag);
-    entry->body->setFlags(entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Each body's gravity follows its own useGravity, not the world's. Gyroscopic terms
+    // matter only for fast-spinning long bodies, which the game has none of, and cost
+    // every body every step.
+    entry->body->setFlags((entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     entry->body->setLinearVelocity(ToBt(rb.m_pendingVelocity));
     entry->body->setAngularVelocity(ToBt(rb.m_pendingAngularVelocity));
     entry->tag.body = entry.get();
