@@ -23,6 +23,12 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
     // stored sound flags are applied, which opens the output.
     if (options.headless) engine::AudioOutput::Use(std::make_unique<engine::SimulatedAudioBackend>());
     engine::Orvane::Open(engine::Paths::DataDir());
+    // --level/--stage start there and store it, as the development jump does.
+    if (options.level && options.stage) {
+        engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
+        progress.OverrideLevel(*options.level);
+        progress.OverrideStage(*options.stage);
+    }
     engine::Orvane::Audio().Initialise();
     engine::Orvane::Haptics().Initialise();
     engine::PopUpBase::SetDefaultParent([]() -> engine::Transform* {

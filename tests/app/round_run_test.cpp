@@ -71,3 +71,18 @@ TEST(RoundRunTest, WithoutATapTheRoundNeverStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundRunTest, LevelAndStageOnTheCommandLineChooseTheStageAndStay) {
+    testing_support::TempDir data("aislemob-jump");
+    const std::string path = data.File("jump.json");
+    ASSERT_EQ(RunGame("--seconds 1 --level 2 --stage 1 --data-dir " + data.path() + " --report " + path), 0);
+    std::string report = ReadAll(path);
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l2s1\"")) << report;
+    ASSERT_EQ(RunGame("--seconds 1 --data-dir " + data.path() + " --report " + path), 0);
+    report = ReadAll(path);
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l2s1\"")) << "the jump is stored: " << report;
+}
+
+}  // namespace
