@@ -217,7 +217,6 @@ bool GameRunner::WriteReport(std::string& error) const {
 bool GameRunner::ShutDown(std::string& error) {
     if (m_world) m_world->SendApplicationQuit();
     bool ok = WriteReport(error);
-    CloseGameServices();
     if (ok && !m_screenshotError.empty()) {
         error = m_screenshotError;
         ok = false;
@@ -225,6 +224,9 @@ bool GameRunner::ShutDown(std::string& error) {
     if (m_render) m_render->Shutdown();
     m_render = nullptr;
     m_world.reset();
+    // After the world: what its objects store as they go is saved, and nothing they
+    // stop on the way out opens the sound device again.
+    CloseGameServices();
     m_window.reset();
     return ok;
 }

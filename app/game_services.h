@@ -10,5 +10,5 @@ struct CommandLine;
 // Before the first scene loads. Never fails: a store or a device that cannot be
 // used is logged and the run goes on without it.
 void OpenGameServices(engine::World& world, const CommandLine& options);
-// After the last frame, while the world still exists: saves what is pending.
+// After the world is gone: saves what is pending and closes the devices.
 void CloseGameServices();

@@ -14,6 +14,7 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
+#include "support/run_executable.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::ReadFile;
 
 CommandLine Headless(int frames, uint64_t seed, const std::string& dataDir) {
     CommandLine o;
@@ -80,11 +76,7 @@ TEST(GameRunnerTest, UnknownSceneStopsStartUpWithItsName) {
     EXPECT_NE(error.find("'NoSuchScene'"), std::string::npos) << error;
 }
 
-int RunExecutable(const std::string& args) {
-    std::string cmd = std::string(AISLEMOB_EXECUTABLE) + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunExecutable(const std::string& args) { return testing_support::RunGameExecutable(args); }
 
 TEST(GameRunnerTest, ExecutableExitCodesAndReportFile) {
     std::string dir = TempDir("exe");
@@ -93,7 +85,7 @@ TEST(GameRunnerTest, ExecutableExitCodesAndReportFile) {
     EXPECT_EQ(RunExecutable("--help"), 0);
     std::string report = dir + "/report.json";
     EXPECT_EQ(RunExecutable("--headless --frames 30 --data-dir " + dir + " --report " + report), 0);
-    std::string text = ReadAll(report);
+    std::string text = ReadFile(report);
     EXPECT_NE(text.find("\"frames\": 30"), std::string::npos) << text;
     EXPECT_NE(text.find("\"errors\": []"), std::string::npos) << text;
     EXPECT_EQ(RunExecutable("--headless --frames 1 --scene Nowhere --data-dir " + dir), 1);

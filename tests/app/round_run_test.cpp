@@ -2,26 +2,17 @@
 // for the whole round, see the stage complete; the next run carries on from there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/run_executable.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::ReadFile;
 
 int RunGame(const std::string& args) {
-    const std::string command = std::string("AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none ") + AISLEMOB_EXECUTABLE +
-                                " --headless " + args + " > /dev/null 2>&1";
-    return std::system(command.c_str());
+    return testing_support::RunGameExecutable("--headless " + args, "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
 }
 
 bool Has(const std::string& report, const std::string& fragment) { return report.find(fragment) != std::string::npos; }
@@ -31,7 +22,7 @@ TEST(RoundRunTest, ARoundPlayedToTheEndAdvancesTheStageAndTheNextRunStartsThere)
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";
     const std::string first = data.File("first.json");
     ASSERT_EQ(RunGame("--seconds 66 --input " + finger + " --data-dir " + data.path() + " --report " + first), 0);
-    std::string report = ReadAll(first);
+    std::string report = ReadFile(first);
     EXPECT_TRUE(Has(report, "\"screen\": \"STAGE_COMPLETE\"")) << report;
     EXPECT_TRUE(Has(report, "\"rounds_completed\": 1")) << report;
     EXPECT_TRUE(Has(report, "\"scenario\": \"l0s0\"")) << report;
@@ -41,7 +32,7 @@ TEST(RoundRunTest, ARoundPlayedToTheEndAdvancesTheStageAndTheNextRunStartsThere)
 
     const std::string second = data.File("second.json");
     ASSERT_EQ(RunGame("--seconds 3 --data-dir " + data.path() + " --report " + second), 0);
-    report = ReadAll(second);
+    report = ReadFile(second);
     EXPECT_TRUE(Has(report, "\"scenario\": \"l0s1\"")) << report;
     EXPECT_TRUE(Has(report, "\"stage\": 1")) << report;
     EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
@@ -53,7 +44,7 @@ TEST(RoundRunTest, ContinueOnTheStageCompleteScreenBringsUpTheNextStage) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/round_then_continue.json";
     const std::string path = data.File("report.json");
     ASSERT_EQ(RunGame("--seconds 67 --input " + finger + " --data-dir " + data.path() + " --report " + path), 0);
-    const std::string report = ReadAll(path);
+    const std::string report = ReadFile(path);
     EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
     EXPECT_TRUE(Has(report, "\"scenario\": \"l0s1\"")) << report;
     EXPECT_TRUE(Has(report, "\"rounds_completed\": 1")) << report;
@@ -64,7 +55,7 @@ TEST(RoundRunTest, WithoutATapTheRoundNeverStarts) {
     testing_support::TempDir data("aislemob-idle");
     const std::string path = data.File("idle.json");
     ASSERT_EQ(RunGame("--seconds 65 --data-dir " + data.path() + " --report " + path), 0);
-    const std::string report = ReadAll(path);
+    const std::string report = ReadFile(path);
     EXPECT_TRUE(Has(report, "\"screen\": \"START_SCREEN\"")) << report;
     EXPECT_TRUE(Has(report, "\"stage\": 0")) << report;
     EXPECT_TRUE(Has(report, "\"rounds_completed\": 0")) << report;
@@ -78,10 +69,10 @@ TEST(RoundRunTest, LevelAndStageOnTheCommandLineChooseTheStageAndStay) {
     testing_support::TempDir data("aislemob-jump");
     const std::string path = data.File("jump.json");
     ASSERT_EQ(RunGame("--seconds 1 --level 2 --stage 1 --data-dir " + data.path() + " --report " + path), 0);
-    std::string report = ReadAll(path);
+    std::string report = ReadFile(path);
     EXPECT_TRUE(Has(report, "\"scenario\": \"l2s1\"")) << report;
     ASSERT_EQ(RunGame("--seconds 1 --data-dir " + data.path() + " --report " + path), 0);
-    report = ReadAll(path);
+    report = ReadFile(path);
     EXPECT_TRUE(Has(report, "\"scenario\": \"l2s1\"")) << "the jump is stored: " << report;
 }
 

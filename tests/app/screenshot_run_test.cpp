@@ -3,24 +3,17 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/run_executable.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-int RunGame(const std::string& args, const std::string& log) {
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + AISLEMOB_EXECUTABLE + " --headless " +
-                                args + " > " + log + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::ReadFile;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+int RunGame(const std::string& args, const std::string& log) {
+    return testing_support::RunGameExecutable("--headless " + args, log, "SDL_VIDEODRIVER=offscreen");
 }
 
 // Width and height from the PNG header; zeros when the file is not a PNG.
@@ -38,22 +31,22 @@ TEST(ScreenshotRunTest, TheStartScreenIsShotAtTheAskedTimeAndSize) {
     const std::string shot = dir.File("start.png");
     const std::string log = dir.File("log.txt");
     const int status = RunGame("--seconds 2 --screenshot " + shot + " --at 1 --size 360x640 --data-dir " + dir.path(), log);
-    if (status != 0 && !std::getenv("CI") && ReadAll(log).find("OpenGL") != std::string::npos) {
-        GTEST_SKIP() << "no OpenGL here: " << ReadAll(log);
+    if (status != 0 && !std::getenv("CI") && ReadFile(log).find("OpenGL") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL here: " << ReadFile(log);
     }
-    ASSERT_EQ(status, 0) << ReadAll(log);
-    EXPECT_EQ(PngSize(ReadAll(shot)), (std::pair<uint32_t, uint32_t>{360, 640}));
+    ASSERT_EQ(status, 0) << ReadFile(log);
+    EXPECT_EQ(PngSize(ReadFile(shot)), (std::pair<uint32_t, uint32_t>{360, 640}));
     // The same scene and seed give the same picture.
     const std::string again = dir.File("again.png");
     ASSERT_EQ(RunGame("--seconds 2 --screenshot " + again + " --at 1 --size 360x640 --data-dir " + dir.path(), log), 0);
-    EXPECT_EQ(ReadAll(shot), ReadAll(again));
+    EXPECT_EQ(ReadFile(shot), ReadFile(again));
 }
 
 TEST(ScreenshotRunTest, AShotAfterTheEndOfTheRunFailsTheRun) {
     testing_support::TempDir dir("aislemob-late");
     const std::string log = dir.File("log.txt");
     EXPECT_EQ(RunGame("--seconds 1 --screenshot " + dir.File("late.png") + " --at 5 --data-dir " + dir.path(), log), 1);
-    EXPECT_NE(ReadAll(log).find("before --at"), std::string::npos) << ReadAll(log);
+    EXPECT_NE(ReadFile(log).find("before --at"), std::string::npos) << ReadFile(log);
 }
 
 }  // namespace

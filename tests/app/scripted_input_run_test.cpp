@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "support/run_executable.h"
 
 namespace {
 
@@ -33,15 +34,10 @@ struct ExecutableResult {
 };
 
 ExecutableResult RunExecutable(const std::string& args, const std::string& dir) {
-    std::string errPath = dir + "/stderr.txt";
-    std::string cmd = std::string(AISLEMOB_EXECUTABLE) + " " + args + " >/dev/null 2>" + errPath;
-    int status = std::system(cmd.c_str());
+    const std::string outputPath = dir + "/output.txt";
     ExecutableResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errPath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.stderrText = ss.str();
+    r.status = testing_support::RunGameExecutable(args, outputPath);
+    r.stderrText = testing_support::ReadFile(outputPath);
     return r;
 }
 

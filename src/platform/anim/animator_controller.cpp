@@ -278,19 +278,9 @@ std::unordered_map<std::string, std::shared_ptr<const AnimatorController>>& Cach
 
 }  // namespace
 
-const char* ToString(AnimatorParameterType type) {
-    for (const auto& [value, name] : EnumNames<AnimatorParameterType>::values) {
-        if (value == type) return name;
-    }
-    return "unknown";
-}
+const char* ToString(AnimatorParameterType type) { return EnumName(type); }
 
-const char* ToString(AnimatorConditionMode mode) {
-    for (const auto& [value, name] : EnumNames<AnimatorConditionMode>::values) {
-        if (value == mode) return name;
-    }
-    return "unknown";
-}
+const char* ToString(AnimatorConditionMode mode) { return EnumName(mode); }
 
 float AnimatorStateInfo::ClipProgress() const {
     if (loop) return normalizedTime - std::floor(normalizedTime);

@@ -5,8 +5,8 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/persistent_scene.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
 #include "platform/tasks/timed_task_runner.h"
@@ -54,8 +54,8 @@ void AudioManager::Initialise(IDelegate* del) {
     if (world && mixer) {
         std::vector<engine::AudioMixerGroup*> groups = mixer->FindMatchingGroups("");
         for (size_t i = 0; i < groups.size(); ++i) {
-            engine::GameObject* go =
-                engine::CreatePersistentObject(*world, groups[i]->name() + " Channel (" + std::to_string(i) + ")");
+            engine::GameObject* go = world->CreateGameObject(groups[i]->name() + " Channel (" + std::to_string(i) + ")",
+                                                             &world->scenes().PersistentScene());
             AudioChannel* channel = go->AddComponent<AudioChannel>();
             channel->Init(groups[i]);
             m_channels.emplace_back(channel);

@@ -70,12 +70,6 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::StopAll() {
-    // With the output closed (the run is ending) nothing is playing: stopping must not open a device again.
-    if (!AudioOutput::IsOpen()) {
-        m_main = {};
-        m_oneShots.clear();
-        return;
-    }
     AudioBackend& out = AudioOutput::Backend();
     if (m_main.valid()) out.Stop(m_main);
     m_main = {};

@@ -156,6 +156,15 @@ struct EnumNames {
     static constexpr bool defined = false;
 };
 
+// The asset name of an enumeration value; fallback for a value without one.
+template <class E>
+const char* EnumName(E value, const char* fallback = "unknown") {
+    for (const auto& [v, name] : EnumNames<E>::values) {
+        if (v == value) return name;
+    }
+    return fallback;
+}
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const AssetNode& n, E& out, LoadContext& ctx) {

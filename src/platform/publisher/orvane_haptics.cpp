@@ -1,6 +1,6 @@
 #include "platform/publisher/orvane_haptics.h"
 
-#include "platform/audio/persistent_scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ ZBHaptics::HapticsManager* OrvaneHaptics::Manager() {
     if (ZBHaptics::HapticsManager::Exist()) return ZBHaptics::HapticsManager::Instance();
     World* world = World::Current();
     if (!world) return nullptr;
-    GameObject* go = CreatePersistentObject(*world, "HapticsManager");
+    GameObject* go = world->CreateGameObject("HapticsManager", &world->scenes().PersistentScene());
     go->AddComponent<ZBHaptics::HapticsManager>();
     // Awake registered it unless the world builds objects with awakening held back.
     return ZBHaptics::HapticsManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -22,6 +23,8 @@ void RegisterUiComponents() {
     registry.Register<Button>("Button");
     registry.Register<RectMask2D>("RectMask2D");
     registry.Register<EventSystem>("EventSystem");
+    // Also among the tween-written data holders; the first registration of a name stands.
+    registry.Register<CanvasGroup>("CanvasGroup");
 }
 
 }  // namespace engine

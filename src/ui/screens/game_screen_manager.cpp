@@ -21,12 +21,7 @@ const char* GameScreenManager::GetScreenDir(ScreenID screen) {
     return index < ScreenDir.size() ? ScreenDir[index] : ScreenDir[0];
 }
 
-const char* GameScreenManager::Name(ScreenID screen) {
-    for (const auto& [id, name] : engine::EnumNames<ScreenID>::values) {
-        if (id == screen) return name;
-    }
-    return "NONE";
-}
+const char* GameScreenManager::Name(ScreenID screen) { return engine::EnumName(screen, "NONE"); }
 
 GameScreenManager::ScreenID GameScreenManager::CurrentScreenID() {
     if (!ZBUserInterface::ScreenManager::Exist()) return ScreenID::NONE;

@@ -3,7 +3,6 @@
 #include "economy/indicators/on_screen_indicators.h"
 #include "economy/indicators/ui_follow_world_space_object.h"
 #include "platform/core/component_registry.h"
-#include "platform/ui/canvas_group.h"
 #include "ui/popups/pop_up_full_screen_fade.h"
 #include "ui/popups/pop_up_settings.h"
 #include "ui/screens/screen_manager.h"
@@ -16,9 +15,6 @@
 
 void RegisterWidgetComponents() {
     auto& registry = engine::ComponentRegistry::Get();
-    // The pop-up templates fade through canvas groups; registering a name twice
-    // keeps the first, so this is harmless once the UI toolkit registers it too.
-    registry.Register<engine::CanvasGroup>("CanvasGroup");
     registry.Register<FadeWidget>("FadeWidget");
     registry.Register<SoundToggleWidget>("SoundToggleWidget");
     registry.Register<FakeSplashScreen>("FakeSplashScreen");

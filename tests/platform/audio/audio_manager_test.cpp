@@ -6,7 +6,7 @@
 
 #include "audio_test_support.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/persistent_scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/scene_manager.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST_F(AudioManagerTest, BuildsOnePersistentChannelPerMixerGroupInMixerOrder) {
         EXPECT_EQ(channel.gameObject().name(), names[i]);
         EXPECT_EQ(channel.GetAudioMixerGroup(), mixer->groups()[static_cast<size_t>(i)].get());
         EXPECT_EQ(channel.GetAudioSource()->outputAudioMixerGroup(), channel.GetAudioMixerGroup());
-        EXPECT_EQ(channel.gameObject().scene()->name(), engine::PERSISTENT_SCENE_NAME);
+        EXPECT_EQ(channel.gameObject().scene()->name(), engine::SceneManager::PERSISTENT_SCENE_NAME);
     }
 }
 
@@ -39,7 +39,7 @@ TEST_F(AudioManagerTest, InitialisingAgainReplacesTheChannels) {
     audio.Initialise(audio.GetDelegate());
     Step();
     EXPECT_EQ(audio.channelCount(), 3);
-    EXPECT_EQ(world->scenes().GetSceneByName(engine::PERSISTENT_SCENE_NAME)->rootCount(), 3);
+    EXPECT_EQ(world->scenes().GetSceneByName(engine::SceneManager::PERSISTENT_SCENE_NAME)->rootCount(), 3);
 }
 
 TEST_F(AudioManagerTest, NoDelegateMeansNoChannels) {

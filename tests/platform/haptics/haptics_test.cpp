@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audio/audio_test_support.h"
-#include "platform/audio/persistent_scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/scene.h"
 #include "platform/haptics/haptics_base.h"
 #include "platform/haptics/haptics_desktop.h"
@@ -199,7 +199,7 @@ TEST_F(HapticsTest, DesktopPulsesGrowStrongerFromSelectionToHeavy) {
 TEST_F(HapticsTest, OneManagerPerWorldKeptOnAPersistentObject) {
     HapticsManager* first = &Haptics();
     EXPECT_EQ(&Haptics(), first);
-    EXPECT_EQ(first->gameObject().scene()->name(), engine::PERSISTENT_SCENE_NAME);
+    EXPECT_EQ(first->gameObject().scene()->name(), engine::SceneManager::PERSISTENT_SCENE_NAME);
     world = std::make_unique<engine::World>(5);
     EXPECT_EQ(&Haptics().world(), world.get());
 }
