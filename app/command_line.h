@@ -22,6 +22,7 @@ struct CommandLine {
     int height = 960;
     std::optional<int> level;  // start on this level and stage instead of the saved one
     std::optional<int> stage;
+    std::optional<int64_t> money;  // set the main balance at start-up (and store it)
 };
 
 struct ParseResult {

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "command_line.h"
+#include "economy/upgrades/upgrade_handler.h"
+#include "services/facade/zembrik.h"
+#include "services/save/buckets.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/simulated_audio_backend.h"
 #include "platform/core/paths.h"
@@ -28,6 +31,11 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
         engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
         progress.OverrideLevel(*options.level);
         progress.OverrideStage(*options.stage);
+    }
+    // --money sets the balance the bank will read, in place of the starting grant.
+    if (options.money) {
+        Zembrik::SetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, *options.money);
+        UpgradeHandler::MarkStartingMoneyGiven();  // saves both
     }
     engine::Orvane::Audio().Initialise();
     engine::Orvane::Haptics().Initialise();

@@ -6,6 +6,7 @@
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
+#include "game_registration.h"
 #include "levels/levels_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/ui/ui_registration.h"
@@ -145,11 +146,7 @@ namespace {
 class ShippedScreensTest : public testing_support::WorldFixture {};
 
 TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
-    engine::RegisterUiComponents();
-    engine::RegisterRenderDataComponents();
-    RegisterLevelsComponents();
-    RegisterScreenComponents();
-    RegisterWidgetComponents();
+    RegisterAllComponents();  // as the runner does: screens carry widgets of every subsystem
     engine::GameObject* canvasObject = Make("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::CanvasScaler>();
