@@ -48,7 +48,11 @@ void OfflineEarningsPopUp::Configure(int time, float earningsPerMinute) {
     s_isShowing = true;
 }
 
-void OfflineEarningsPopUp::OnContinueButtonPressed() { Pay(ButtonTypePressed::COLLECT, m_amount); }
+void OfflineEarningsPopUp::OnContinueButtonPressed() {
+    // While an advert for a bigger payout plays, its outcome decides what is paid.
+    if (m_waitingForAdvert) return;
+    Pay(ButtonTypePressed::COLLECT, m_amount);
+}
 void OfflineEarningsPopUp::OnDoubleButtonPressed() { OfferMultiplied(ButtonTypePressed::DOUBLE, 2); }
 void OfflineEarningsPopUp::OnTripleButtonPressed() { OfferMultiplied(ButtonTypePressed::TRIPLE, 3); }
 

@@ -1,5 +1,7 @@
 #include "economy/upgrades/upgrade_button.h"
 
+#include <algorithm>
+
 #include "economy/bank/base_bank.h"
 #include "economy/number_format.h"
 #include "economy/upgrades/upgrade_manager.h"
@@ -187,9 +189,13 @@ void UpgradeButton::SetWaveAnimParams(int index, float waveButtonDelay, float wa
 }
 
 engine::TimedTask UpgradeButton::Wave(float firstDelay, float waveDelay) {
-    co_await engine::WaitForSeconds{firstDelay};
+    // Each wave is timed from the start, not from when the last wait happened to end,
+    // so the buttons keep their spacing however the frames fall.
+    const double start = world().time().time;
+    double next = start + static_cast<double>(firstDelay);
     for (;;) {
-        co_await engine::WaitForSeconds{waveDelay};
+        next += static_cast<double>(waveDelay);
+        co_await engine::WaitForSeconds{static_cast<float>(std::max(0.0, next - world().time().time))};
         if (!CanAffordNext()) continue;
         engine::Handle<UpgradeButton> alive(this);
         PlayState(ANIM_UPGRADEBUTTON_SHAKE, [alive] {
