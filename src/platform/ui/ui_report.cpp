@@ -50,6 +50,12 @@ void WriteUiReport(World& world, ReportWriter& writer, const char* key) {
         entry.Set("name", node.object->name());
         entry.Set("label", LabelOf(nodes, i, *node.object));
         entry.Set("interactable", control->IsInteractable() && node.interactable && node.blocksRaycasts);
+        // Whether a press at its middle would reach it, or something drawn over it (a
+        // pop-up's backdrop) would take the press.
+        const Vector2 middle{node.screenRect.x + node.screenRect.width / 2,
+                             height - (node.screenRect.y + node.screenRect.height / 2)};
+        const GameObject* hit = UiSystem::Of(world).HitTest(world, middle);
+        entry.Set("reachable", hit && IsUnder(*hit, *node.object));
         entry.Set("x", static_cast<double>(node.screenRect.x / width));
         entry.Set("y", static_cast<double>(node.screenRect.y / height));
         entry.Set("w", static_cast<double>(node.screenRect.width / width));

@@ -2,7 +2,8 @@
 // The run report's "ui" section: every control the pointer could press that is on
 // screen now (each Selectable on an active object under an enabled canvas), in draw
 // order, with its object name, its label (the first non-empty text at or under it),
-// whether a press would take, and its rectangle as fractions of the screen, x and y
+// whether a press would take, whether a press at its middle reaches it (nothing
+// drawn over it takes the press first), and its rectangle as fractions of the screen, x and y
 // from the top-left corner. A scripted finger can find a button by name with it.
 namespace engine {
 
