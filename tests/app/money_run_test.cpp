@@ -80,6 +80,11 @@ TEST(MoneyRunTest, AFingerPressesWorkersFromTheReportedRectAndTheCrowdGrowsNowAn
     EXPECT_GT(Cost(after, "workers"), cost);
     EXPECT_EQ(after["screen"].AsString(), "START_SCREEN") << "the press bought; it did not start the round";
     EXPECT_EQ(after["errors"].size(), 0u) << ReadFile(second);
+    const std::string analytics = ReadFile(data.File("analytics.jsonl"));
+    EXPECT_NE(analytics.find("\"event\":\"item_unlocked\",\"params\":{\"s0\":\"workers_1\",\"s1\":\"workers\",\"s2\":\"currency\"}"),
+              std::string::npos)
+        << analytics;
+    EXPECT_NE(analytics.find("\"event\":\"purchase\""), std::string::npos) << analytics;
 
     const std::string third = data.File("third.json");
     ASSERT_EQ(RunGame("--seconds 1 --data-dir " + data.path() + " --report " + third), 0);

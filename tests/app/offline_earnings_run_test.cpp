@@ -3,6 +3,7 @@
 // made by pressing the pop-up's own buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/screen.h"
 #include "services/facade/zembrik.h"
+#include "support/run_executable.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -126,6 +128,13 @@ TEST_F(ShippedOfflineEarningsTest, DoublingPaysTwiceAfterTheAdvertAndTheSingleAm
         EXPECT_EQ(PopUp(), nullptr);
         world.reset();
         CloseGameServices();
+        // What paid, and the advert offer of each bigger-payout button, taken or not.
+        const std::string analytics = testing_support::ReadFile(data.File("analytics.jsonl"));
+        EXPECT_NE(analytics.find(fails ? "\"value\":\"COLLECT:500\"" : "\"value\":\"DOUBLE:1000\""), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x2\",\"i0\":0,\"i1\":0,\"b0\":true"), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x3\",\"i0\":0,\"i1\":0,\"b0\":false"), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find("\"event\":\"reward_ad_offered\""), std::string::npos) << analytics;
+        std::filesystem::remove(data.File("analytics.jsonl"));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "economy/bank/base_bank.h"
 #include "economy/number_format.h"
 #include "economy/upgrades/upgrade_manager.h"
-#include "platform/publisher/generic_event.h"
+#include "platform/publisher/analytics_schemas.h"
 #include "platform/publisher/orvane.h"
 #include "services/facade/zembrik.h"
 
@@ -46,6 +46,10 @@ void OfflineEarningsPopUp::Configure(int time, float earningsPerMinute) {
                       std::to_string(rest) + " min");
     }
     s_isShowing = true;
+    if (!m_offerCounted) {
+        m_offerCounted = true;
+        Zembrik::IncreaseRewardAdOfferedCount();  // the double and triple buttons offer an advert
+    }
 }
 
 void OfflineEarningsPopUp::OnContinueButtonPressed() {
@@ -81,11 +85,11 @@ void OfflineEarningsPopUp::Pay(ButtonTypePressed type, int64_t amount) {
     Zembrik::Save();
     Close();
     s_isShowing = false;
-    engine::OrvaneAnalytics& analytics = engine::Orvane::Analytics();
-    engine::GenericEvent event(PLAYER_INTERACTION_SCHEMA);
-    event.SetIntParam(0, static_cast<int>(type));
-    event.SetIntParam(1, amount);
-    analytics.CloseEventWithKey(analytics.AddEventWithKey(std::move(event)));
+    // Which button paid and how much: "COLLECT:500", "DOUBLE:1000", "TRIPLE:1500".
+    static constexpr const char* kNames[] = {"", "COLLECT", "DOUBLE", "TRIPLE"};
+    engine::Orvane::Analytics().AddEvent(engine::PlayerInteractionSchema(
+        PLAYER_INTERACTION_SCHEMA, engine::PlayerInteractionSchema::Action::PRESSED,
+        std::string(kNames[static_cast<int>(type)]) + ":" + std::to_string(amount)));
 }
 
 }  // namespace ZBGameplay

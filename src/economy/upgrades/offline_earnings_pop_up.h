@@ -59,6 +59,7 @@ private:
     int m_amount = 0;
     bool m_paid = false;  // one payout per pop-up, whatever is pressed meanwhile
     bool m_waitingForAdvert = false;
+    bool m_offerCounted = false;
 };
 
 }  // namespace ZBGameplay
