@@ -14,7 +14,7 @@
 namespace hud_testing {
 
 struct CountingHaptics final : ZBHaptics::HapticsBase {
-    explicit CountingHaptics(std::vector<ZBHaptics::HapticType>* pulses) : pulses(pulses) {}
+    explicit CountingHaptics(std::vector<ZBHaptics::HapticType>* out) : pulses(out) {}
     bool IsSupported() override { return true; }
     void Trigger(ZBHaptics::HapticType type) override { pulses->push_back(type); }
     std::vector<ZBHaptics::HapticType>* pulses;
