@@ -17,8 +17,9 @@ void UpgradeHandler::MarkStartingMoneyGiven() {
 void UpgradeHandler::Awake() {
     for (UpgradeHandler* other : world().FindObjectsOfType<UpgradeHandler>(true)) {
         if (other != this && other->m_subscribed) {
-            // Two handlers would apply every purchase twice.
-            world().Destroy(&gameObject());
+            // Two handlers would apply every purchase twice. Only the component goes: its
+            // object may carry other things.
+            world().Destroy(this);
             return;
         }
     }
