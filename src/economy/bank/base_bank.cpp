@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "economy/bank/local_bank.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
 
@@ -25,13 +26,15 @@ BaseBank* BaseBank::Instance() {
     if (auto* registered = static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)))) return registered;
     BaseBank* bank = world->FindObjectOfType<BaseBank>(true);
     // The base is abstract: with no bank anywhere, the stored-value bank is the one to make.
-    if (!bank) bank = world->CreateGameObject("LocalBank")->AddComponent<LocalBank>();
+    if (!bank) bank = world->CreateGameObject("LocalBank", &world->scenes().PersistentScene())->AddComponent<LocalBank>();
     // Awake registers it, unless awakening is suspended or its object is inactive.
     if (!world->GetRegistered(typeid(BaseBank))) bank->RegisterSingleton();
     return static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)));
 }
 
 void BaseBank::Init() {
+    // The balance and the stage's earnings must outlive stages and reloads of Main.
+    world().scenes().DontDestroyOnLoad(gameObject());
     SendMoneyValueChanged(Money());
     GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
     MoneyValueChanged.Subscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
