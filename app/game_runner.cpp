@@ -35,6 +35,8 @@ GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
     if (m_render) m_render->Shutdown();
     m_world.reset();
+    // A run that failed to start, or was never shut down, still closes what it opened.
+    if (m_servicesOpen) CloseGameServices();
     m_window.reset();
 }
 
@@ -63,6 +65,7 @@ bool GameRunner::StartUp(std::string& error) {
     }
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
+    m_servicesOpen = true;
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
@@ -227,6 +230,7 @@ bool GameRunner::ShutDown(std::string& error) {
     // After the world: what its objects store as they go is saved, and nothing they
     // stop on the way out opens the sound device again.
     CloseGameServices();
+    m_servicesOpen = false;
     m_window.reset();
     return ok;
 }

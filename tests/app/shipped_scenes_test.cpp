@@ -9,6 +9,7 @@
 
 #include "economy/bank/base_bank.h"
 #include "economy/bank/local_bank.h"
+#include "economy/bank/mivra_bank.h"
 #include "flow/game_manager/game_manager.h"
 #include "game_runner.h"
 #include "levels/order/level_manager.h"
@@ -85,6 +86,7 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     ASSERT_TRUE(engine::TimedTaskRunner::Exist());
     engine::Handle<engine::TimedTaskRunner> tasks(engine::TimedTaskRunner::Instance());
     EXPECT_EQ(SceneOf(tasks.get()), engine::SceneManager::PERSISTENT_SCENE_NAME);
+    EXPECT_NE(ZBGameplay::MivraBank::Market(), nullptr) << "the market bank reads the publisher's balances";
     EXPECT_EQ(SceneOf(world->FindObjectOfType<Analytics>()), "Main");
     EXPECT_TRUE(engine::SocialNetwork::IsInitialized());
     EXPECT_EQ(engine::SocialNetwork::ActivationCount(), 1);
@@ -132,6 +134,7 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     EXPECT_EQ(world->FindObjectsOfType<BaseBank>(true).size(), 1u) << "the new Main's bank stood down";
     ASSERT_TRUE(tasks) << "the shared task runner died with Main";
     EXPECT_EQ(engine::TimedTaskRunner::Instance(), tasks.get());
+    EXPECT_NE(ZBGameplay::MivraBank::Market(), nullptr);
     RunUntil(70.0);
     EXPECT_EQ(delayedRuns, 1);
     EXPECT_EQ(repeatedRuns, 20);
