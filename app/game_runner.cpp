@@ -159,7 +159,6 @@ void GameRunner::RunLoop() {
     const int64_t limit = FrameLimit();
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessFrameTime));
     const bool windowed = m_window && !m_options.headless;
     int64_t frames = 0;
     while ((limit < 0 || frames < limit) && !g_quitRequested) {
@@ -180,8 +179,12 @@ void GameRunner::RunLoop() {
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
         if (windowed) m_render->Present();
         if (!m_options.headless) {
-            // A real-time run paces itself to the frame time; one that falls behind
-            // does not try to catch up.
+            // A real-time run paces itself to the target frame rate the game set (the
+            // start-up analytics do), else to the fixed frame time; one that falls
+            // behind does not try to catch up.
+            const int target = m_world->time().targetFrameRate;
+            const double period = target > 0 ? 1.0 / target : static_cast<double>(kHeadlessFrameTime);
+            const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             next += frame;
             const auto now = Clock::now();
             if (next < now - frame) next = now;

@@ -90,6 +90,7 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     EXPECT_EQ(SceneOf(world->FindObjectOfType<Analytics>()), "Main");
     EXPECT_TRUE(engine::SocialNetwork::IsInitialized());
     EXPECT_EQ(engine::SocialNetwork::ActivationCount(), 1);
+    EXPECT_EQ(world->time().targetFrameRate, Analytics::TARGET_FRAME_RATE);
     // The crowd belongs to the stage, so it goes with it.
     ASSERT_TRUE(GameManager::Exist());
     ASSERT_NE(GameManager::Instance()->player(), nullptr);
