@@ -227,3 +227,36 @@ TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScr
 }
 
 }  // namespace
+
+namespace {
+
+class GameManagerNoStartSceneTest : public GameManagerTest {
+protected:
+    const char* MainScene() const override { return "MainNoLobby"; }
+};
+
+TEST_F(GameManagerNoStartSceneTest, WithoutStageZerosFirstSceneTheCrowdStillGoesWithTheStageAndTheFaultIsNamed) {
+    engine::Log::SetEcho(false);
+    Step(4);
+    engine::Log::SetEcho(true);
+    ASSERT_NE(manager->player(), nullptr);
+    ASSERT_FALSE(manager->Ragdolls().empty());
+    EXPECT_EQ(manager->player()->scene()->name(), "AisleA");
+    EXPECT_EQ(manager->Ragdolls()[0]->scene()->name(), "AisleA");
+    bool named = false;
+    for (const auto& e : engine::Log::Errors()) {
+        named = named || (e.find("crowd") != std::string::npos && e.find("'Lobby'") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << "an error names the scene the crowd should have gone into";
+    // Continuing unloads the stage with its crowd.
+    engine::Handle<engine::GameObject> leader(manager->player());
+    manager->StartGame();
+    PlayOutTheRound();
+    manager->Restart();
+    engine::Log::SetEcho(false);
+    Step(8);
+    engine::Log::SetEcho(true);
+    EXPECT_FALSE(leader) << "the old stage's leader outlived it";
+}
+
+}  // namespace

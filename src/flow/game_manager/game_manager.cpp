@@ -11,6 +11,7 @@
 #include "flow/gameplay_events.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
+#include "levels/scenario/scene_handler.h"
 #include "platform/core/asset_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -94,18 +95,47 @@ void GameManager::OnStageLoaded() {
         co_await engine::NextFrame{};
         self->PlaceCrowd();
     }(this));
-    // Objects made from now on (the crowd) belong to the stage and go with it.
+    MakeStageSceneActive();
+}
+
+void GameManager::MakeStageSceneActive() {
+    // Objects made from now on (the crowd) belong to the stage and go with it: the
+    // first scene of the level's stage 0, else the first scene of the stage on the
+    // floor. Left in Main, the crowd would outlive every stage unload.
     auto* levels = ZBGameplay::LevelManager::Instance();
-    std::vector<std::string> scenes = ZBGameplay::LevelOrderManager::Instance()->GetScenes(levels->ReturnCurrentlevel(), 0);
-    if (scenes.empty()) return;
+    const int level = levels->ReturnCurrentlevel();
+    std::vector<std::string> wanted = ZBGameplay::LevelOrderManager::Instance()->GetScenes(level, 0);
     engine::SceneManager& sceneManager = world().scenes();
-    for (int i = sceneManager.sceneCount() - 1; i >= 0; --i) {
-        engine::Scene* scene = sceneManager.GetSceneAt(i);
-        if (scene->name() == scenes[0] && !scene->unloading()) {
+    auto loaded = [&sceneManager](const std::string& name) -> engine::Scene* {
+        for (int i = sceneManager.sceneCount() - 1; i >= 0; --i) {
+            engine::Scene* scene = sceneManager.GetSceneAt(i);
+            if (scene->name() == name && !scene->unloading()) return scene;
+        }
+        return nullptr;
+    };
+    if (!wanted.empty()) {
+        if (engine::Scene* scene = loaded(wanted[0])) {
             sceneManager.SetActiveScene(scene);
-            break;
+            return;
         }
     }
+    const std::string missing = wanted.empty() ? std::string("(none)") : "'" + wanted[0] + "'";
+    const auto& stages = ZBGameplay::SceneHandler::Instance()->LoadedSceneNames();
+    const auto stage = stages.find(levels->LoadedScenarioKey());
+    if (stage != stages.end()) {
+        for (const std::string& name : stage->second) {
+            if (engine::Scene* scene = loaded(name)) {
+                engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " +
+                                   missing + ", is not loaded; the crowd goes into the stage's scene '" + name + "'");
+                sceneManager.SetActiveScene(scene);
+                return;
+            }
+        }
+    }
+    const engine::Scene* active = sceneManager.GetActiveScene();
+    engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
+                       ", and every scene of the stage are not loaded; the crowd is made in '" +
+                       (active ? active->name() : std::string("(none)")) + "' and outlives the stage");
 }
 
 engine::GameObject* GameManager::SpawnPawn(engine::Vector3 position) {

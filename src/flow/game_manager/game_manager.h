@@ -76,6 +76,7 @@ private:
     void GameplayEvents_LevelLoaded();
     void GameplayEvents_AudioAdPlayback(bool completed);
     void OnStageLoaded();
+    void MakeStageSceneActive();
     void PlaceCrowd();
     void AddWorkerPawn();
     engine::GameObject* SpawnPawn(engine::Vector3 position);
