@@ -35,7 +35,12 @@ BaseBank* BaseBank::Instance() {
 void BaseBank::Init() {
     // The balance and the stage's earnings must outlive stages and reloads of Main.
     world().scenes().DontDestroyOnLoad(gameObject());
-    SendMoneyValueChanged(Money());
+    const int64_t balance = Money();
+    SendMoneyValueChanged(balance);
+    // Until the first round starts, earnings count from start-up rather than from
+    // zero, which would count the whole balance as earned.
+    m_moneyAtStartOfStage = balance;
+    m_newBankValue = balance;
     GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
     MoneyValueChanged.Subscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
     m_subscribed = true;

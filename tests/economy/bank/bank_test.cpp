@@ -228,6 +228,13 @@ TEST_F(BankTest, MoneyEarnedCountsFromTheStartOfTheStage) {
     EXPECT_EQ(bank->GetMoneyEarned(), 0);
 }
 
+TEST_F(BankTest, BeforeTheFirstRoundMoneyEarnedCountsFromStartUp) {
+    LocalBank* bank = MakeBank(250);
+    EXPECT_EQ(bank->GetMoneyEarned(), 0);
+    bank->AddMoney(2);
+    EXPECT_EQ(bank->GetMoneyEarned(), 2);
+}
+
 TEST_F(BankTest, ADestroyedBankStopsListening) {
     LocalBank* bank = MakeBank(250);
     world->Destroy(&bank->gameObject());
