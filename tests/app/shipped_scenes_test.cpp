@@ -20,6 +20,7 @@
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/social_network.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/tasks/timed_task_runner.h"
 #include "services/facade/zembrik.h"
 #include "services/save/analytics.h"
@@ -95,6 +96,10 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     ASSERT_TRUE(GameManager::Exist());
     ASSERT_NE(GameManager::Instance()->player(), nullptr);
     EXPECT_EQ(GameManager::Instance()->player()->scene()->name(), StageFirstScene());
+    // The leader is the cursor, drawn faded in the first levels.
+    auto* leaderRenderer = GameManager::Instance()->player()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(leaderRenderer, nullptr);
+    EXPECT_NEAR(leaderRenderer->color().a, GameManager::m_cursorOpacityPerLevel[0], 1e-6f);
 
     // Round one (the finger taps start at 1 s): no coins, so nothing earned.
     RunUntil(2.0);

@@ -13,6 +13,9 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/orvane.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_registration.h"
 #include "platform/ui/ui_registration.h"
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
@@ -53,6 +56,7 @@ protected:
         AssetRootFixture::SetUp();
         engine::Orvane::OpenInMemory();
         engine::RegisterUiComponents();
+        engine::RegisterRenderComponents();
         RegisterLevelsComponents();
         RegisterScreenComponents();
         RegisterGameManagerComponents();
@@ -134,6 +138,16 @@ TEST_F(GameManagerTest, StartUpShowsTheStartScreenRegistersUpgradesAndPlacesTheC
     // The crowd belongs to the stage's first scene, so it goes with the stage.
     EXPECT_EQ(pawns[0]->scene()->name(), "Start");
     EXPECT_NEAR(manager->m_cursorMaterial->color().a, 0.278f, 1e-6f);
+    // The faded cursor is what the leader draws with: it goes to the transparent pass.
+    auto* leaderRenderer = manager->player()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(leaderRenderer, nullptr);
+    EXPECT_NEAR(leaderRenderer->color().a, 0.278f, 1e-6f);
+    engine::RenderQueue queue;
+    queue.Build(*world, nullptr);
+    const auto& faded = queue.batch(engine::RenderPass::Transparent, engine::PrimitiveMesh::Capsule).instances;
+    ASSERT_EQ(faded.size(), 1u);
+    EXPECT_NEAR(faded[0].color[3], 0.278f, 1e-6f);
+    EXPECT_TRUE(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Capsule).instances.empty());
 }
 
 TEST_F(GameManagerTest, ARoundRunsFromStartToStageCompleteOnTime) {

@@ -21,6 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/publisher/orvane.h"
+#include "platform/render/renderer.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 
@@ -173,6 +174,11 @@ void GameManager::PlaceCrowd() {
         return;
     }
     m_player = leader;
+    // The leader is the player's cursor: it draws with the cursor material, so the
+    // opacity set above is what the player sees.
+    if (m_cursorMaterial) {
+        if (auto* renderer = leader->GetComponent<engine::Renderer>()) renderer->SetSharedMaterial(m_cursorMaterial);
+    }
     const engine::Vector3 behind{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN};
     for (int i = 0; i < count; ++i) SpawnPawn(base + crowd_rings::Offset(i) + behind);
     if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) FlockManager::Instance()->SetPlayerFlockAgentPawn(pawn);
