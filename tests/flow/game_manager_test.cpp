@@ -198,6 +198,17 @@ TEST_F(GameManagerTest, RestartShowsTheStartScreenAtOnceAndBringsUpTheNextStage)
     EXPECT_LT((pawns.back()->transform().position() - expected).magnitude(), 1e-4f);
 }
 
+TEST_F(GameManagerTest, LevelLoadedPlacesANewCrowdOneFrameLater) {
+    Step(4);
+    engine::Handle<engine::GameObject> firstLeader(manager->player());
+    ASSERT_TRUE(firstLeader);
+    GameplayEvents::SendLeveloadedEvent();
+    EXPECT_EQ(manager->player(), firstLeader.get()) << "placed at once";
+    Step();
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_NE(manager->player(), firstLeader.get());
+}
+
 TEST_F(GameManagerTest, PauseAndUnpauseAreIdempotent) {
     manager->PauseGame();
     manager->PauseGame();

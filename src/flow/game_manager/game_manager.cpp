@@ -92,11 +92,15 @@ void GameManager::Start() {
 }
 
 void GameManager::OnStageLoaded() {
+    PlaceCrowdNextFrame();
+    MakeStageSceneActive();
+}
+
+void GameManager::PlaceCrowdNextFrame() {
     StartTask([](GameManager* self) -> engine::TimedTask {
         co_await engine::NextFrame{};
         self->PlaceCrowd();
     }(this));
-    MakeStageSceneActive();
 }
 
 void GameManager::MakeStageSceneActive() {
@@ -196,7 +200,7 @@ void GameManager::AddWorkerPawn() {
 }
 
 void GameManager::GameplayEvents_CrowdUpgraded() { AddWorkerPawn(); }
-void GameManager::GameplayEvents_LevelLoaded() { PlaceCrowd(); }
+void GameManager::GameplayEvents_LevelLoaded() { PlaceCrowdNextFrame(); }
 void GameManager::GameplayEvents_AudioAdPlayback(bool completed) { m_audioAdPlaying = !completed; }
 
 void GameManager::Update() {

@@ -78,6 +78,8 @@ private:
     void OnStageLoaded();
     void MakeStageSceneActive();
     void PlaceCrowd();
+    // Placing waits a frame, so whatever the load or the event brought has woken first.
+    void PlaceCrowdNextFrame();
     void AddWorkerPawn();
     engine::GameObject* SpawnPawn(engine::Vector3 position);
     // Pawns that died with an unloaded stage no longer hold a place.
