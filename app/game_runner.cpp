@@ -177,6 +177,8 @@ void GameRunner::RunLoop() {
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
+        // A run asked for a shot at a time, and for no length, was run for the shot.
+        if (m_screenshotTaken && m_options.screenshotAt && !m_options.frames && !m_options.seconds) break;
         if (windowed) m_render->Present();
         if (!m_options.headless) {
             // A real-time run paces itself to the target frame rate the game set (the
