@@ -9,6 +9,7 @@
 #include "flow/gameplay_events.h"
 #include "levels/levels_registration.h"
 #include "levels/order/level_manager.h"
+#include "levels/order/level_select.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
@@ -207,6 +208,22 @@ TEST_F(GameManagerTest, LevelLoadedPlacesANewCrowdOneFrameLater) {
     Step();
     ASSERT_NE(manager->player(), nullptr);
     EXPECT_NE(manager->player(), firstLeader.get());
+}
+
+TEST_F(GameManagerTest, TheLevelPickerBringsUpTheChosenStageWithItsOwnCrowd) {
+    Step(4);
+    engine::Handle<engine::GameObject> oldLeader(manager->player());
+    auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
+    picker->m_levelNames = {"AisleB"};
+    picker->SelectedLevel();
+    Step(8);
+    ASSERT_TRUE(GameManager::Exist());
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_EQ(ZBGameplay::LevelManager::Instance()->LoadedScenarioKey(), "l0s1");
+    EXPECT_FALSE(oldLeader) << "the old stage's crowd went with it";
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_EQ(manager->player()->scene()->name(), "Start");
+    EXPECT_EQ(manager->Ragdolls().size(), 9u);
 }
 
 TEST_F(GameManagerTest, PauseAndUnpauseAreIdempotent) {

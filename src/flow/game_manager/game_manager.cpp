@@ -107,6 +107,7 @@ void GameManager::MakeStageSceneActive() {
     // Objects made from now on (the crowd) belong to the stage and go with it: the
     // first scene of the level's stage 0, else the first scene of the stage on the
     // floor. Left in Main, the crowd would outlive every stage unload.
+    if (!ZBGameplay::LevelManager::Exist() || !ZBGameplay::LevelOrderManager::Exist()) return;
     auto* levels = ZBGameplay::LevelManager::Instance();
     const int level = levels->ReturnCurrentlevel();
     std::vector<std::string> wanted = ZBGameplay::LevelOrderManager::Instance()->GetScenes(level, 0);
@@ -200,7 +201,10 @@ void GameManager::AddWorkerPawn() {
 }
 
 void GameManager::GameplayEvents_CrowdUpgraded() { AddWorkerPawn(); }
-void GameManager::GameplayEvents_LevelLoaded() { PlaceCrowdNextFrame(); }
+void GameManager::GameplayEvents_LevelLoaded() {
+    PlaceCrowdNextFrame();
+    MakeStageSceneActive();
+}
 void GameManager::GameplayEvents_AudioAdPlayback(bool completed) { m_audioAdPlaying = !completed; }
 
 void GameManager::Update() {
