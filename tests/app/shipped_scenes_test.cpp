@@ -127,8 +127,11 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     // Delayed and repeated actions started before a single-mode reload of Main run
     // to their end after it.
     int delayedRuns = 0, repeatedRuns = 0;
+    bool advertFinished = false;
     Zembrik::Invoke([&] { ++delayedRuns; }, 1.0f);
     Zembrik::InvokeRepeating([&] { ++repeatedRuns; }, 0.1f, 0.1f, 20);
+    Zembrik::ShowInterstitialAd("continue", [&] { advertFinished = true; });
+    ASSERT_FALSE(advertFinished) << "the placeholder shows for a while";
     engine::Handle<Analytics> oldAnalytics(world->FindObjectOfType<Analytics>());
     ASSERT_NE(world->scenes().LoadScene("Main", engine::LoadSceneMode::Single), nullptr);
     RunUntil(67.0);
@@ -144,6 +147,7 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     RunUntil(70.0);
     EXPECT_EQ(delayedRuns, 1);
     EXPECT_EQ(repeatedRuns, 20);
+    EXPECT_TRUE(advertFinished) << "the advert placeholder ended and handed back";
 
     // And they keep working: a new delayed action runs, a coin reaches the bank.
     int lateRuns = 0;
