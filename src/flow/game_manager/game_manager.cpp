@@ -126,21 +126,25 @@ void GameManager::MakeStageSceneActive() {
         }
     }
     const std::string missing = wanted.empty() ? std::string("(none)") : "'" + wanted[0] + "'";
-    const auto& stages = ZBGameplay::SceneHandler::Instance()->LoadedSceneNames();
-    const auto stage = stages.find(levels->LoadedScenarioKey());
-    if (stage != stages.end()) {
+    auto firstLoadedOfTheStage = [&]() -> engine::Scene* {
+        if (!ZBGameplay::SceneHandler::Exist()) return nullptr;
+        const auto& stages = ZBGameplay::SceneHandler::Instance()->LoadedSceneNames();
+        const auto stage = stages.find(levels->LoadedScenarioKey());
+        if (stage == stages.end()) return nullptr;
         for (const std::string& name : stage->second) {
-            if (engine::Scene* scene = loaded(name)) {
-                engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " +
-                                   missing + ", is not loaded; the crowd goes into the stage's scene '" + name + "'");
-                sceneManager.SetActiveScene(scene);
-                return;
-            }
+            if (engine::Scene* scene = loaded(name)) return scene;
         }
+        return nullptr;
+    };
+    if (engine::Scene* scene = firstLoadedOfTheStage()) {
+        engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
+                           ", is not loaded; the crowd goes into the stage's scene '" + scene->name() + "'");
+        sceneManager.SetActiveScene(scene);
+        return;
     }
     const engine::Scene* active = sceneManager.GetActiveScene();
     engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
-                       ", and every scene of the stage are not loaded; the crowd is made in '" +
+                       ", is not loaded, nor is any scene of the stage; the crowd is made in '" +
                        (active ? active->name() : std::string("(none)")) + "' and outlives the stage");
 }
 
