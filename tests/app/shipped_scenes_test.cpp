@@ -143,7 +143,9 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     EXPECT_EQ(world->FindObjectsOfType<BaseBank>(true).size(), 1u) << "the new Main's bank stood down";
     ASSERT_TRUE(tasks) << "the shared task runner died with Main";
     EXPECT_EQ(engine::TimedTaskRunner::Instance(), tasks.get());
-    EXPECT_NE(ZBGameplay::MivraBank::Market(), nullptr);
+    ASSERT_NE(ZBGameplay::MivraBank::Market(), nullptr);
+    ZBGameplay::MivraBank::Market()->Credit("coins", 3);
+    EXPECT_EQ(engine::Orvane::Market().GetBalance("coins"), 3) << "the market bank's balance is the publisher's";
     RunUntil(70.0);
     EXPECT_EQ(delayedRuns, 1);
     EXPECT_EQ(repeatedRuns, 20);
