@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "command_line.h"
+#include "economy/bank/mivra_bank.h"
+#include "economy/bank/publisher_market.h"
 #include "economy/upgrades/upgrade_handler.h"
 #include "services/facade/zembrik.h"
 #include "services/save/buckets.h"
@@ -19,6 +21,11 @@
 #include "platform/ui/canvas.h"
 #include "ui/screens/screen_manager.h"
 
+namespace {
+// The publisher's balances as the market bank sees them, from start-up to shut-down.
+std::unique_ptr<ZBGameplay::PublisherMarket> g_market;
+}  // namespace
+
 void OpenGameServices(engine::World& world, const CommandLine& options) {
     engine::InstallPhysics(world);
     // A headless run keeps time by its own clock; sound played on a real (or dummy)
@@ -32,6 +39,8 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
         progress.OverrideLevel(*options.level);
         progress.OverrideStage(*options.stage);
     }
+    g_market = std::make_unique<ZBGameplay::PublisherMarket>();
+    ZBGameplay::MivraBank::SetMarket(g_market.get());
     // --money sets the balance the bank will read, in place of the starting grant.
     if (options.money) {
         Zembrik::SetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, *options.money);
@@ -48,6 +57,8 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
 
 void CloseGameServices() {
     engine::PopUpBase::SetDefaultParent({});
+    ZBGameplay::MivraBank::SetMarket(nullptr);
+    g_market.reset();
     engine::Orvane::Close();
     engine::AudioOutput::Shutdown();
     engine::Vibration::Shutdown();

@@ -11,6 +11,9 @@
 #include "economy/upgrades/upgrade_button.h"
 #include "economy/upgrades/upgrade_button_group.h"
 #include "economy/upgrades/upgrade_collider.h"
+#include "economy/timer/supermarket_timer_widget.h"
+#include "economy/timer/time_actions.h"
+#include "economy/timer/timer_widget.h"
 #include "economy/upgrades/upgrade_handler.h"
 #include "economy/upgrades/video_earnings_buttons.h"
 #include "economy/widgets/coin_widget.h"
@@ -20,6 +23,18 @@
 #include "economy/widgets/score_widget.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "platform/core/component_registry.h"
+
+namespace {
+// A timer widget and the operations its buttons and timed actions may call.
+template <class Widget>
+void RegisterTimerWidget(engine::ComponentRegistry& registry, const char* name) {
+    registry.Register<Widget>(name);
+    registry.Method<Widget>("StartTimer", &Widget::StartTimer);
+    registry.Method<Widget>("PauseTimer", &Widget::PauseTimer);
+    registry.Method<Widget>("ResumeTimer", &Widget::ResumeTimer);
+    registry.Method<Widget>("Reset", &Widget::Reset);
+}
+}  // namespace
 
 void RegisterEconomyComponents() {
     auto& registry = engine::ComponentRegistry::Get();
@@ -46,4 +61,10 @@ void RegisterEconomyComponents() {
     registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnContinueButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
     registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnDoubleButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnDoubleButtonPressed);
     registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnTripleButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnTripleButtonPressed);
+    RegisterTimerWidget<ZBGameplay::TimerWidget>(registry, "TimerWidget");
+    RegisterTimerWidget<SupermarketTimerWidget>(registry, "SupermarketTimerWidget");
+    // Timed actions and buttons bound in assets turn the timer red and back.
+    registry.Register<ZBGameplay::TimeActions>("TimeActions");
+    registry.Method<ZBGameplay::TimeActions>("PlayRedAnim", &ZBGameplay::TimeActions::PlayRedAnim);
+    registry.Method<ZBGameplay::TimeActions>("StopRedAnim", &ZBGameplay::TimeActions::StopRedAnim);
 }

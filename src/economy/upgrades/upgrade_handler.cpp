@@ -1,12 +1,14 @@
 #include "economy/upgrades/upgrade_handler.h"
 
 #include "economy/bank/base_bank.h"
+#include "economy/bank/local_bank.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/publisher/orvane.h"
 #include "services/facade/zembrik.h"
 
 void UpgradeHandler::MarkStartingMoneyGiven() {
@@ -27,6 +29,12 @@ void UpgradeHandler::Awake() {
     ZBGameplay::UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
     m_subscribed = true;
     if (Zembrik::GetBool(STARTING_MONEY_GIVEN_KEY, false)) return;
+    // A stored balance is a player who has played before (from before the grant was
+    // remembered): they had theirs.
+    if (engine::Orvane::Core().HasKey(ZBGameplay::LocalBank::MONEY_KEY)) {
+        MarkStartingMoneyGiven();
+        return;
+    }
     if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance()) {
         bank->AddMoney(STARTING_MONEY, "none", "collect");
         MarkStartingMoneyGiven();

@@ -5,8 +5,8 @@
 // run is handed over on the first tick, so it holds after a restart too.
 //
 // One handler lives for the whole run, in the persistent scene: a second one (the
-// main scene loaded again) removes itself. It starts a new player off with
-// STARTING_MONEY once; the grant is stored, so later runs do not repeat it.
+// main scene loaded again) removes itself. It starts a new player (no stored balance)
+// off with STARTING_MONEY once; the grant is stored, so later runs do not repeat it.
 #include <cstdint>
 #include <string>
 

@@ -98,6 +98,13 @@ TEST_F(UpgradeHandlerTest, TheStartingMoneyIsGivenOnceNotOnEveryRun) {
     EXPECT_EQ(BaseBank::Instance()->Money(), UpgradeHandler::STARTING_MONEY - 300);
 }
 
+TEST_F(UpgradeHandlerTest, APlayerWithAStoredBalanceFromBeforeIsNotGivenItAgain) {
+    Zembrik::SetLong("simple_bank_money", 250);
+    MakeHandler();
+    EXPECT_EQ(BaseBank::Instance()->Money(), 250);
+    EXPECT_TRUE(Zembrik::GetBool(UpgradeHandler::STARTING_MONEY_GIVEN_KEY, false));
+}
+
 TEST_F(UpgradeHandlerTest, OneHandlerLivesForTheRunInThePersistentScene) {
     UpgradeHandler* first = MakeHandler();
     EXPECT_EQ(first->gameObject().scene(), &world->scenes().PersistentScene());
