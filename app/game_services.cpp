@@ -6,8 +6,6 @@
 #include "economy/bank/mivra_bank.h"
 #include "economy/bank/publisher_market.h"
 #include "economy/upgrades/upgrade_handler.h"
-#include "services/facade/zembrik.h"
-#include "services/save/buckets.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/simulated_audio_backend.h"
 #include "platform/core/paths.h"
@@ -19,6 +17,8 @@
 #include "platform/publisher/orvane_haptics.h"
 #include "platform/publisher/pop_up_base.h"
 #include "platform/ui/canvas.h"
+#include "services/facade/zembrik.h"
+#include "services/save/buckets.h"
 #include "ui/screens/screen_manager.h"
 
 namespace {
