@@ -1,6 +1,5 @@
 #include "economy/upgrades/upgrade_collider.h"
 
-#include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/game_object.h"
@@ -32,6 +31,8 @@ void UpgradeCollider::OnTriggerEnter(engine::Collider& other) {
 }
 
 void UpgradeCollider::OnTriggerExit(engine::Collider& other) {
-    if (!other.gameObject().GetComponentInParent<FlockAgentPawn>()) return;
+    // Only the leader leaving closes the panel: the crowd's bodies and hands brush in and
+    // out of the area all the time while the leader stands on it.
+    if (!other.gameObject().CompareTag(CONTROLLER_TAG)) return;
     if (GameplayEvents::ShowUpgrade) GameplayEvents::ShowUpgrade(false);
 }

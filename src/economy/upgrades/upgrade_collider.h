@@ -1,7 +1,7 @@
 #pragma once
 // The upgrade area of a stage: when the player's controller (the collider tagged
 // "Controller") steps in, the area grows and shrinks back once, then the game
-// screen's upgrade panel opens (ShowUpgrade true); any crowd pawn leaving the area
+// screen's upgrade panel opens (ShowUpgrade true); the controller leaving the area
 // closes it again (ShowUpgrade false). Sizes and timing come from the tuning.
 #include "platform/core/component.h"
 
