@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include "frame_clock.h"
+
 #include "game_registration.h"
 #include "game_services.h"
 #include "platform/core/log.h"
@@ -30,6 +32,8 @@ constexpr const char* kMainScene = "Main";
 }  // namespace
 
 GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {}
+
+void GameRunner::UseClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
 
 GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
@@ -152,43 +156,60 @@ void GameRunner::TakeScreenshotIfDue(bool lastFrame) {
     }
 }
 
+bool GameRunner::UsesRealFrameTime() const {
+    if (m_clock) return !m_options.fixedStep;
+    return m_window && !m_options.headless && !m_options.fixedStep && m_options.inputPath.empty();
+}
+
+bool GameRunner::ReachedLimit(int64_t frames, int64_t limit) const {
+    if (g_quitRequested) return true;
+    // A real-time run given seconds stops after that much wall time, as a fixed one
+    // stops after that many fixed frames.
+    if (UsesRealFrameTime() && m_options.seconds) return m_world->time().unscaledTime + 1e-9 >= *m_options.seconds;
+    return limit >= 0 && frames >= limit;
+}
+
 void GameRunner::RunLoop() {
     const int64_t limit = FrameLimit();
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessFrameTime));
+    std::unique_ptr<FrameClock> steady;
+    FrameClock* clock = m_clock.get();
+    if (!clock) {
+        steady = FrameClock::Steady();
+        clock = steady.get();
+    }
     const bool windowed = m_window && !m_options.headless;
+    FramePacer pacer(*clock, kHeadlessFrameTime, UsesRealFrameTime(), !m_options.headless || m_clock);
     int64_t frames = 0;
-    while ((limit < 0 || frames < limit) && !g_quitRequested) {
+    bool drewUnfocused = false;
+    while (!ReachedLimit(frames, limit)) {
         if (m_window) m_window->PumpEvents();
         if (g_quitRequested) break;
         if (windowed && !m_window->focused()) {
-            // Paused while another window has the focus: the game does not advance.
-            m_render->Present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            next = Clock::now();
-            continue;
+            // Paused while another window has the focus. One frame is drawn after the
+            // focus goes, so the pause panel the game puts up shows; then the game
+            // does not advance, and the time away is not counted on return.
+            if (drewUnfocused) {
+                m_render->Present();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pacer.Resync();
+                continue;
+            }
+            drewUnfocused = true;
+        } else {
+            drewUnfocused = false;
         }
         if (m_render) m_render->SetDrawingEnabled(MustDrawNextFrame(frames, limit));
-        m_world->Step(kHeadlessFrameTime);
+        m_world->Step(pacer.BeginFrame());
         ++frames;
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
         if (windowed) m_render->Present();
-        if (!m_options.headless) {
-            // A real-time run paces itself to the frame time; one that falls behind
-            // does not try to catch up.
-            next += frame;
-            const auto now = Clock::now();
-            if (next < now - frame) next = now;
-            std::this_thread::sleep_until(next);
-            if (!m_window && m_world->frameCount() % 300 == 0) {
-                std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
-                            static_cast<long long>(m_world->frameCount()), m_world->time().time,
-                            m_world->objectCount());
-                std::fflush(stdout);
-            }
+        pacer.EndFrame();
+        if (!m_options.headless && !m_window && m_world->frameCount() % 300 == 0) {
+            std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
+                        static_cast<long long>(m_world->frameCount()), m_world->time().time, m_world->objectCount());
+            std::fflush(stdout);
         }
     }
     TakeScreenshotIfDue(true);
