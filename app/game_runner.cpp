@@ -1,6 +1,5 @@
 #include "game_runner.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 
 #include "game_registration.h"
 #include "game_services.h"
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/project_settings.h"
@@ -21,13 +21,13 @@
 #include "platform/input/orvane_input_bridge.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/render/render_system.h"
+#include "platform/window/back_action.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 
 union SDL_Event;
 
 namespace {
-std::atomic<bool> g_quitRequested{false};
 constexpr const char* kMainScene = "Main";
 }  // namespace
 
@@ -42,10 +42,10 @@ GameRunner::~GameRunner() {
     m_window.reset();
 }
 
-void GameRunner::RequestQuit() { g_quitRequested = true; }
+void GameRunner::RequestQuit() { engine::Application::Quit(); }
 
 bool GameRunner::StartUp(std::string& error) {
-    g_quitRequested = false;
+    engine::Application::ClearQuit();
     engine::Log::ClearErrors();
     m_startUpFailureStatus = 1;
     // A malformed finger script is a bad argument: it is refused before anything runs.
@@ -162,7 +162,7 @@ bool GameRunner::UsesRealFrameTime() const {
 }
 
 bool GameRunner::ReachedLimit(int64_t frames, int64_t limit) const {
-    if (g_quitRequested) return true;
+    if (engine::Application::QuitRequested()) return true;
     // A real-time run given seconds stops after that much wall time, as a fixed one
     // stops after that many fixed frames.
     if (UsesRealFrameTime() && m_options.seconds) return m_world->time().unscaledTime + 1e-9 >= *m_options.seconds;
@@ -183,7 +183,7 @@ void GameRunner::RunLoop() {
     bool drewUnfocused = false;
     while (!ReachedLimit(frames, limit)) {
         if (m_window) m_window->PumpEvents();
-        if (g_quitRequested) break;
+        if (engine::Application::QuitRequested()) break;
         if (windowed && !m_window->focused()) {
             // Paused while another window has the focus. One frame is drawn after the
             // focus goes, so the pause panel the game puts up shows; then the game
@@ -201,6 +201,11 @@ void GameRunner::RunLoop() {
         if (m_render) m_render->SetDrawingEnabled(MustDrawNextFrame(frames, limit));
         m_world->Step(pacer.BeginFrame());
         ++frames;
+        // A window raises the back action itself; a scripted finger's Esc does it here.
+        if (!m_options.inputPath.empty() && engine::InputSystem::Of(*m_world).GetKeyDown("escape") &&
+            !engine::BackAction::Raise()) {
+            RequestQuit();
+        }
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);

@@ -4,6 +4,7 @@
 #include "economy/indicators/ui_follow_world_space_object.h"
 #include "platform/core/component_registry.h"
 #include "ui/popups/pop_up_full_screen_fade.h"
+#include "ui/popups/pop_up_pause.h"
 #include "ui/popups/pop_up_settings.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/widgets/fade_widget.h"
@@ -23,6 +24,7 @@ void RegisterWidgetComponents() {
     registry.Register<SettingsButton>("SettingsButton");
     registry.Register<PopUpFullScreenFade>("PopUpFullScreenFade");
     registry.Register<PopUpSettings>("PopUpSettings");
+    registry.Register<PopUpPause>("PopUpPause");
     registry.Register<OnScreenIndicators>("OnScreenIndicators");
     registry.Register<UIFollowWorldSpaceObject>("UIFollowWorldSpaceObject");
 
@@ -37,6 +39,9 @@ void RegisterWidgetComponents() {
     registry.Method<PopUpSettings>("OnClosePressed", &PopUpSettings::OnClosePressed);
     registry.Method<PopUpSettings>("OnEmailPressed", &PopUpSettings::OnEmailPressed);
     registry.Method<PopUpSettings>("OnPrivacyPolicyPressed", &PopUpSettings::OnPrivacyPolicyPressed);
+    registry.Method<PopUpPause>("OnResumePressed", &PopUpPause::OnResumePressed);
+    registry.Method<PopUpPause>("OnRestartPressed", &PopUpPause::OnRestartPressed);
+    registry.Method<PopUpPause>("OnQuitPressed", &PopUpPause::OnQuitPressed);
     registry.Method<OnScreenIndicators>("Show", &OnScreenIndicators::Show);
     registry.Method<OnScreenIndicators>("Hide", &OnScreenIndicators::Hide);
     registry.Method<OnScreenIndicators>("ClearAllTargets", &OnScreenIndicators::ClearAllTargets);
