@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -29,6 +30,8 @@ union SDL_Event;
 
 namespace {
 constexpr const char* kMainScene = "Main";
+constexpr const char* kHeadlessHint =
+    "; to run without a window use --headless (with SDL_VIDEODRIVER=offscreen for --screenshot)";
 }  // namespace
 
 GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {}
@@ -53,6 +56,13 @@ bool GameRunner::StartUp(std::string& error) {
         m_finger = engine::ScriptedFinger::Load(m_options.inputPath, error);
         if (!m_finger) {
             m_startUpFailureStatus = 2;
+            return false;
+        }
+    }
+    // A run that needs a window and has no display says so before anything starts.
+    if (!m_options.headless) {
+        if (const std::string missing = engine::Window::MissingDisplay(); !missing.empty()) {
+            error = "no display to open the game's window on (" + missing + ")" + kHeadlessHint;
             return false;
         }
     }
@@ -102,6 +112,12 @@ bool GameRunner::OpenWindow(std::string& error) {
     windowOptions.hidden = m_options.headless;
     if (!m_window->Open(windowOptions, error)) {
         m_window.reset();
+        if (!m_options.headless) {
+            const char* display = std::getenv("DISPLAY");
+            error = "cannot open the game's window" +
+                    (display ? std::string(" on display '") + display + "'" : std::string()) + " (" + error + ")" +
+                    kHeadlessHint;
+        }
         return false;
     }
     auto render = std::make_unique<engine::RenderSystem>(*m_window);

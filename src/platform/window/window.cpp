@@ -44,9 +44,20 @@ void PinLoadedLibraries() {
 
 void Window::ChooseVideoDriver(bool forceOffscreen) {
     if (std::getenv("SDL_VIDEODRIVER")) return;
-    const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Set explicitly: left alone, SDL tries Wayland first and prints noise.
-    if (forceOffscreen || !haveDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (forceOffscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else if (!std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+}
+
+std::string Window::MissingDisplay() {
+    if (std::getenv("SDL_VIDEODRIVER")) return {};
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x && *x) || (wayland && *wayland)) return {};
+    return "DISPLAY is not set";
 }
 
 Window::~Window() { Close(); }
