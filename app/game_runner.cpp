@@ -18,6 +18,7 @@
 #include "platform/core/run_report.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
+#include "platform/device/data_dir_lock.h"
 #include "platform/input/input_system.h"
 #include "platform/input/orvane_input_bridge.h"
 #include "platform/input/scripted_finger.h"
@@ -43,6 +44,7 @@ GameRunner::~GameRunner() {
     if (m_render) m_render->Shutdown();
     m_world.reset();
     m_window.reset();
+    m_dataLock.reset();
 }
 
 void GameRunner::RequestQuit() { engine::Application::Quit(); }
@@ -68,6 +70,13 @@ bool GameRunner::StartUp(std::string& error) {
     }
     engine::Paths::SetDataDir(m_options.dataDir.empty() ? engine::Paths::DefaultDataDir() : m_options.dataDir);
     if (!engine::Paths::EnsureDirectory(engine::Paths::DataDir(), error)) return false;
+    if (!m_options.readOnly) {
+        m_dataLock = std::make_unique<engine::DataDirLock>();
+        if (!m_dataLock->Acquire(engine::Paths::DataDir(), error)) {
+            m_dataLock.reset();
+            return false;
+        }
+    }
 
     RegisterAllComponents();
     engine::ProjectSettings::Reload();
@@ -270,6 +279,7 @@ bool GameRunner::ShutDown(std::string& error) {
     // stop on the way out opens the sound device again.
     CloseGameServices();
     m_window.reset();
+    m_dataLock.reset();
     return ok;
 }
 

@@ -11,6 +11,7 @@ class World;
 class ScriptedFinger;
 class Window;
 class RenderSystem;
+class DataDirLock;
 }
 class FrameClock;
 
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
     std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
+    std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
 
     // The window and its drawing. A headless run gets a hidden offscreen one only
     // when it takes a screenshot; otherwise it has no GL at all.
