@@ -141,9 +141,10 @@ bool GameRunner::OpenWindow(std::string& error) {
         m_world->SendApplicationFocus(focused);
         m_world->SendApplicationPause(!focused);
     };
+    // What the debug overlay takes (its slider, its keyboard) the game does not see.
+    m_window->keyboardCaptured = [this] { return m_render->OverlayWantsKeyboard(); };
     m_window->onEvent = [this](const SDL_Event& e) {
-        m_render->HandleEvent(&e);
-        engine::InputSystem::Of(*m_world).FeedSdlEvent(e);
+        if (!m_render->HandleEvent(&e)) engine::InputSystem::Of(*m_world).FeedSdlEvent(e);
     };
     return true;
 }

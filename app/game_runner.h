@@ -36,6 +36,8 @@ public:
 
     std::string ReportJson() const;
     engine::World* world() const { return m_world.get(); }
+    // The window's drawing; null in a headless run without a screenshot.
+    engine::RenderSystem* render() const { return m_render; }
     static void RequestQuit();
     // Steps the loop by this clock's real time instead of the fixed frame time (unless
     // --fixed-step), headless or not: how tests drive a real-time run with a fake clock.

@@ -127,6 +127,7 @@ void Window::HandleKey(const SDL_Event& e) {
             SetFullscreen(!m_fullscreen);
             break;
         case SDLK_ESCAPE:
+            if (keyboardCaptured && keyboardCaptured()) break;
             if (!BackAction::Raise() && onQuit) onQuit();
             break;
         default:

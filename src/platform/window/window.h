@@ -62,6 +62,9 @@ public:
     std::function<void(const SDL_Event&)> onEvent;
     std::function<void()> onQuit;
     std::function<void(bool focused)> onFocusChanged;
+    // True while something drawn on the window (the debug overlay) has the keyboard:
+    // Esc then belongs to it, not to the back action.
+    std::function<bool()> keyboardCaptured;
 
 private:
     void UpdateDrawableSize();
