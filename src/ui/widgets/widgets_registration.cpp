@@ -9,6 +9,7 @@
 #include "ui/screens/screen_manager.h"
 #include "ui/widgets/fade_widget.h"
 #include "ui/widgets/fake_splash_screen.h"
+#include "ui/widgets/level_label.h"
 #include "ui/widgets/settings_button.h"
 #include "ui/widgets/sound_toggle_widget.h"
 #include "ui/widgets/start_button.h"
@@ -19,6 +20,7 @@ void RegisterWidgetComponents() {
     registry.Register<FadeWidget>("FadeWidget");
     registry.Register<SoundToggleWidget>("SoundToggleWidget");
     registry.Register<FakeSplashScreen>("FakeSplashScreen");
+    registry.Register<LevelLabel>("LevelLabel");
     registry.Register<ZBGameplay::TextWriter>("TextWriter");
     registry.Register<StartButton>("StartButton");
     registry.Register<SettingsButton>("SettingsButton");
