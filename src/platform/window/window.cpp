@@ -116,7 +116,26 @@ void Window::UpdateDrawableSize() {
 
 void Window::SetFullscreen(bool fullscreen) {
     if (!m_window || fullscreen == m_fullscreen) return;
-    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullscreen = fullscreen;
+    // Full screen as a borderless window over the whole display rather than SDL's
+    // desktop mode: that mode needs a window manager to resize the window, and
+    // without one SDL reports the display's size for a window that stayed small
+    // (a stretched, cut-off picture that the way back does not undo either).
+    if (fullscreen) {
+        SDL_Rect display{};
+        const int index = SDL_GetWindowDisplayIndex(m_window);
+        if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+        SDL_RaiseWindow(m_window);
+    } else {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
+    m_fullscreen = fullscreen;
     UpdateDrawableSize();
 }
 

@@ -77,6 +77,7 @@ private:
     int m_drawableHeight = 0;
     bool m_focused = true;
     bool m_fullscreen = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;  // to return to
     bool m_ownsVideo = false;
 };
 
