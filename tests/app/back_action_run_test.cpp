@@ -89,3 +89,38 @@ TEST(BackActionRunTest, ThePausePanelsButtonsResumeRestartTheStageAndQuit) {
 }
 
 }  // namespace
+
+#include "game_runner.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "ui/popups/pop_up_pause.h"
+#include "ui/screens/game_screen_manager.h"
+
+namespace {
+
+// Losing the window's focus mid-round pauses the round under the pause panel, where
+// the player sees it on return; on the start screen it puts nothing up.
+TEST(BackActionRunTest, LosingFocusMidRoundShowsThePausePanel) {
+    engine::Log::SetInfoEcho(false);
+    testing_support::TempDir data("aislemob-focus");
+    const std::string finger = data.File("finger.json");
+    std::ofstream(finger) << "[" << kPlayTap << "]";
+    for (const bool playing : {false, true}) {
+        CommandLine o;
+        o.headless = true;
+        o.dataDir = data.path();
+        o.seconds = 2.0;
+        if (playing) o.inputPath = finger;
+        GameRunner runner(o);
+        std::string error;
+        ASSERT_TRUE(runner.StartUp(error)) << error;
+        runner.RunLoop();
+        runner.world()->SendApplicationPause(true);
+        runner.world()->Step(1.0f / 60.0f);
+        EXPECT_EQ(PopUpPause::IsPausePanelShowing(), playing);
+        EXPECT_EQ(runner.world()->time().timeScale, playing ? 0.0f : 1.0f);
+        ASSERT_TRUE(runner.ShutDown(error)) << error;
+    }
+}
+
+}  // namespace
