@@ -31,6 +31,8 @@ union SDL_Event;
 
 namespace {
 constexpr const char* kMainScene = "Main";
+// How long a window that lost the focus keeps drawing before it idles.
+constexpr double kUnfocusedFramesSeconds = 0.5;
 constexpr const char* kHeadlessHint =
     "; to run without a window use --headless (with SDL_VIDEODRIVER=offscreen for --screenshot)";
 }  // namespace
@@ -206,23 +208,24 @@ void GameRunner::RunLoop() {
     const bool windowed = m_window && !m_options.headless;
     FramePacer pacer(*clock, kHeadlessFrameTime, UsesRealFrameTime(), !m_options.headless || m_clock);
     int64_t frames = 0;
-    bool drewUnfocused = false;
+    double unfocusedSince = -1.0;  // wall time the focus went, -1 while focused
     while (!ReachedLimit(frames, limit)) {
         if (m_window) m_window->PumpEvents();
         if (engine::Application::QuitRequested()) break;
         if (windowed && !m_window->focused()) {
-            // Paused while another window has the focus. One frame is drawn after the
-            // focus goes, so the pause panel the game puts up shows; then the game
-            // does not advance, and the time away is not counted on return.
-            if (drewUnfocused) {
+            // Paused while another window has the focus. Frames go on for a moment
+            // after the focus goes, so the pause panel the game puts up shows (it
+            // animates in on real time); then the game does not advance, and the
+            // time away is not counted on return.
+            if (unfocusedSince < 0.0) unfocusedSince = clock->Now();
+            if (clock->Now() - unfocusedSince > kUnfocusedFramesSeconds) {
                 m_render->Present();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 pacer.Resync();
                 continue;
             }
-            drewUnfocused = true;
         } else {
-            drewUnfocused = false;
+            unfocusedSince = -1.0;
         }
         if (m_render) m_render->SetDrawingEnabled(MustDrawNextFrame(frames, limit));
         m_world->Step(pacer.BeginFrame());
