@@ -1,5 +1,6 @@
 #include "frame_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -37,9 +38,11 @@ float FramePacer::BeginFrame() {
     return m_realTime ? static_cast<float>(elapsed > 0.0 ? elapsed : 0.0) : m_fixedFrameTime;
 }
 
-void FramePacer::EndFrame() {
+void FramePacer::EndFrame(int targetFrameRate) {
     if (!m_paced) return;
-    const double interval = m_realTime ? 1.0 / kMaxFramesPerSecond : static_cast<double>(m_fixedFrameTime);
+    const double realInterval = 1.0 / (targetFrameRate > 0 ? std::min<double>(targetFrameRate, kMaxFramesPerSecond)
+                                                           : kMaxFramesPerSecond);
+    const double interval = m_realTime ? realInterval : static_cast<double>(m_fixedFrameTime);
     m_nextFrameStart += interval;
     const double now = m_clock.Now();
     if (m_nextFrameStart < now - interval) m_nextFrameStart = now;

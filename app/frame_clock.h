@@ -6,7 +6,8 @@
 // really passed since the previous frame, so a round lasts as long on a slow software
 // renderer as on a fast card (the world still cuts a stalled frame and runs physics in
 // fixed steps). Both pace themselves: the fixed one to its frame time, the real one to
-// at most kMaxFramesPerSecond so an idle menu does not burn a core.
+// the game's target frame rate, or at most kMaxFramesPerSecond, so an idle menu does
+// not burn a core.
 #include <memory>
 
 class FrameClock {
@@ -29,7 +30,9 @@ public:
     // The frame time to step the coming frame by.
     float BeginFrame();
     // Sleeps as long as the pacing asks; a run that falls behind does not try to catch up.
-    void EndFrame();
+    // A real-time run paces to targetFrameRate when the game set one (> 0); a fixed
+    // one always to its frame time, or its game time would drift from the wall clock.
+    void EndFrame(int targetFrameRate = 0);
     // Forgets the time spent away (a pause while another window had the focus).
     void Resync();
 

@@ -45,6 +45,8 @@ GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
     if (m_render) m_render->Shutdown();
     m_world.reset();
+    // A run that failed to start, or was never shut down, still closes what it opened.
+    if (m_servicesOpen) CloseGameServices();
     m_window.reset();
     m_dataLock.reset();
 }
@@ -88,6 +90,7 @@ bool GameRunner::StartUp(std::string& error) {
     }
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
+    m_servicesOpen = true;
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
@@ -238,8 +241,11 @@ void GameRunner::RunLoop() {
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
+        // A run asked for a shot at a time, and for no length, was run for the shot.
+        if (m_screenshotTaken && m_options.screenshotAt && !m_options.frames && !m_options.seconds) break;
         if (windowed) m_render->Present();
-        pacer.EndFrame();
+        // Paced to the target frame rate the game set (the start-up analytics do), if any.
+        pacer.EndFrame(m_world->time().targetFrameRate);
         if (!m_options.headless && !m_window && m_world->frameCount() % 300 == 0) {
             std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
                         static_cast<long long>(m_world->frameCount()), m_world->time().time, m_world->objectCount());
@@ -282,6 +288,7 @@ bool GameRunner::ShutDown(std::string& error) {
     // After the world: what its objects store as they go is saved, and nothing they
     // stop on the way out opens the sound device again.
     CloseGameServices();
+    m_servicesOpen = false;
     m_window.reset();
     m_dataLock.reset();
     return ok;

@@ -61,6 +61,7 @@ private:
     int m_startUpFailureStatus = 1;
     std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
     std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
+    bool m_servicesOpen = false;
 
     // The window and its drawing. A headless run gets a hidden offscreen one only
     // when it takes a screenshot; otherwise it has no GL at all.

@@ -77,11 +77,41 @@ TEST(FrameTimeTest, RealTimeGivesTheSameGameTimePerWallSecondAt20And120FramesPer
     const TimedRun slow = RunTimed(20.0, 10.0, false);
     const TimedRun fast = RunTimed(120.0, 10.0, false);
     EXPECT_NEAR(slow.frames, 200, 1);
-    EXPECT_NEAR(fast.frames, 1200, 1);
+    // The game asks for 60 frames a second: a machine that could draw 120 is paced to it.
+    EXPECT_NEAR(fast.frames, 600, 1);
     // One frame's worth of slack: the run stops at the first frame past the limit.
     EXPECT_NEAR(slow.gameSeconds / slow.wallSeconds, 1.0, 0.01) << slow.gameSeconds << " / " << slow.wallSeconds;
     EXPECT_NEAR(fast.gameSeconds / fast.wallSeconds, 1.0, 0.01) << fast.gameSeconds << " / " << fast.wallSeconds;
     EXPECT_NEAR(slow.gameSeconds, fast.gameSeconds, 0.06);
+}
+
+// The pacer alone, as a machine drawing at 120 frames a second meets it with no
+// target frame rate (or a higher one): every frame steps the wall time it took.
+TEST(FrameTimeTest, At120FramesPerSecondEachFrameStepsTheWallTimeItTook) {
+    struct Clock final : FrameClock {
+        double now = 0.0;
+        double Now() override { return now; }
+        void SleepUntil(double seconds) override { now = std::max(now, seconds); }
+    };
+    for (int target : {0, 144}) {
+        Clock clock;
+        FramePacer pacer(clock, 1.0f / 60.0f, true, true);
+        double stepped = 0.0;
+        int frames = 0;
+        while (clock.now < 10.0) {
+            const float dt = pacer.BeginFrame();
+            if (frames > 0) {
+                EXPECT_NEAR(dt, 1.0 / 120.0, 1e-6) << "target " << target;
+            }
+            stepped += dt;
+            clock.now += 1.0 / 120.0;  // the frame's work
+            pacer.EndFrame(target);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 1200, 1) << "target " << target;
+        // The first frame has nothing to measure and is one fixed frame long.
+        EXPECT_NEAR(stepped, 10.0 - 1.0 / 120.0 + 1.0 / 60.0, 1e-3) << "target " << target;
+    }
 }
 
 TEST(FrameTimeTest, FixedStepTiesGameTimeToFramesNotToTheWallClock) {
@@ -104,7 +134,8 @@ TEST(FrameTimeTest, AFastMachinePacesARealTimeRunInsteadOfSpinning) {
     std::string error;
     ASSERT_TRUE(runner.StartUp(error)) << error;
     runner.RunLoop();
-    EXPECT_LE(runner.world()->frameCount(), static_cast<int64_t>(FramePacer::kMaxFramesPerSecond) + 2);
+    // Paced to the game's 60 frames a second, well under the pacer's own ceiling.
+    EXPECT_LE(runner.world()->frameCount(), 62);
     EXPECT_GT(fake->sleeps, 0);
     EXPECT_NEAR(runner.world()->time().time, 1.0, 0.01);
     runner.ShutDown(error);
