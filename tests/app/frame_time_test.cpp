@@ -76,9 +76,9 @@ TimedRun RunTimed(double framesPerSecond, double wallSeconds, bool fixedStep, co
 TEST(FrameTimeTest, RealTimeGivesTheSameGameTimePerWallSecondAt20And120FramesPerSecond) {
     const TimedRun slow = RunTimed(20.0, 10.0, false);
     const TimedRun fast = RunTimed(120.0, 10.0, false);
-    EXPECT_NEAR(slow.frames, 200, 1);
+    EXPECT_NEAR(static_cast<double>(slow.frames), 200, 1);
     // The game asks for 60 frames a second: a machine that could draw 120 is paced to it.
-    EXPECT_NEAR(fast.frames, 600, 1);
+    EXPECT_NEAR(static_cast<double>(fast.frames), 600, 1);
     // One frame's worth of slack: the run stops at the first frame past the limit.
     EXPECT_NEAR(slow.gameSeconds / slow.wallSeconds, 1.0, 0.01) << slow.gameSeconds << " / " << slow.wallSeconds;
     EXPECT_NEAR(fast.gameSeconds / fast.wallSeconds, 1.0, 0.01) << fast.gameSeconds << " / " << fast.wallSeconds;

@@ -48,7 +48,7 @@ protected:
     }
     size_t Played(const std::string& clip) const {
         size_t n = 0;
-        for (const auto& s : output->started()) n += s.clip == clip ? 1 : 0;
+        for (const auto& s : output->started()) n += s.clip == clip ? 1u : 0u;
         return n;
     }
     engine::AudioSource& Channel(int channel) {
