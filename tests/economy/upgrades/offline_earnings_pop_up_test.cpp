@@ -88,7 +88,9 @@ TEST_F(OfflineEarningsPopUpTest, IsShownOnlyPastAMinuteAwayAndForAtMostTwoHours)
         StartAfterBeingAway(c.away);
         ASSERT_EQ(PopUp() != nullptr, c.shown) << c.away << " s away";
         EXPECT_EQ(OfflineEarningsPopUp::IsShowing(), c.shown);
-        if (c.shown) EXPECT_EQ(PopUp()->amount(), c.amount) << c.away << " s away";
+        if (c.shown) {
+            EXPECT_EQ(PopUp()->amount(), c.amount) << c.away << " s away";
+        }
     }
 }
 
