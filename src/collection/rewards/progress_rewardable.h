@@ -1,0 +1,16 @@
+#pragma once
+// A source of progress rewards: the collection whose items the rewards hand out
+// one after another.
+#include <string>
+
+struct InventoryItemData;
+
+class IProgressRewardable {
+public:
+    virtual ~IProgressRewardable() = default;
+    virtual bool HasUnlockedAllProgressRewardItems() = 0;
+    // The next item the rewards would hand out; null when none is left.
+    virtual const InventoryItemData* GetNextProgressRewardUnlock() = 0;
+    virtual void UnlockItemWithClientId(const std::string& clientID, bool equip) = 0;
+    virtual void SkipItemWithClientId(const std::string& clientID) = 0;
+};
