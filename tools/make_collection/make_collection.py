@@ -69,17 +69,20 @@ SHIRTS = [
 ]
 
 
+# Carried at the leader's right hand: the camera looks from behind the crowd, so a
+# basket held in front would hide behind the leader.
 def basket(color, handle):
-    return [part("Box", (0.5, 0.3, 0.36), (0, -0.15, 0.5), color),
-            part("Box", (0.06, 0.3, 0.06), (0, 0.05, 0.5), handle),
-            part("Box", (0.5, 0.05, 0.06), (0, 0.2, 0.5), handle)]
+    return [part("Box", (0.36, 0.3, 0.5), (0.5, -0.2, 0.1), color),
+            part("Box", (0.06, 0.3, 0.06), (0.5, 0.0, 0.1), handle),
+            part("Box", (0.06, 0.05, 0.5), (0.5, 0.15, 0.1), handle)]
 
 
+# Pushed ahead and to the right, where the camera still sees it.
 def cart(body, wheels):
-    out = [part("Box", (0.7, 0.45, 0.8), (0, -0.3, 0.85), body),
-           part("Box", (0.72, 0.06, 0.06), (0, -0.02, 0.42), "#4A5568")]
-    for x in (-0.28, 0.28):
-        for z in (0.55, 1.15):
+    out = [part("Box", (0.7, 0.45, 0.8), (0.45, -0.3, 0.75), body),
+           part("Box", (0.72, 0.06, 0.06), (0.45, -0.02, 0.32), "#4A5568")]
+    for x in (0.17, 0.73):
+        for z in (0.45, 1.05):
             out.append(part("Cylinder", (0.16, 0.08, 0.16), (x, -0.72, z), wheels, (0, 0, 90)))
     return out
 
@@ -91,10 +94,10 @@ CARTS = [
     ("cart_blue_trolley", "Blue trolley", 650, {"isRandomUnlock": True}, "#3C8DDB", cart("#3C8DDB", "#2D3748")),
     ("cart_green_trolley", "Green trolley", 800, {"isRandomUnlock": True}, "#3BB273", cart("#3BB273", "#2D3748")),
     ("cart_wagon", "Wagon", 1000, {}, "#A0703C",
-     [part("Box", (0.7, 0.3, 0.9), (0, -0.45, 0.9), "#A0703C"),
-      part("Box", (0.05, 0.05, 0.5), (0, -0.3, 0.3), "#4A5568")] +
+     [part("Box", (0.7, 0.3, 0.9), (0.45, -0.45, 0.8), "#A0703C"),
+      part("Box", (0.05, 0.05, 0.5), (0.45, -0.3, 0.2), "#4A5568")] +
      [part("Cylinder", (0.26, 0.08, 0.26), (x, -0.68, z), "#2D3748", (0, 0, 90))
-      for x in (-0.36, 0.36) for z in (0.6, 1.2)]),
+      for x in (0.09, 0.81) for z in (0.5, 1.1)]),
     ("cart_golden", "Golden trolley", 1500, {}, "#F5C542", cart("#F5C542", "#8A6A3B")),
 ]
 

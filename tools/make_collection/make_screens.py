@@ -34,10 +34,11 @@ def text(value, size, color="#FFFFFF", bold=True, align="MiddleCenter"):
             "m_alignment": align, "m_color": color, "m_raycastTarget": False, "m_supportRichText": False}
 
 
-def button(target, component, method, transition="ColorTint"):
+def button(target, component, method, transition="ColorTint", on=None):
+    """A button drawn by target's graphic whose click calls method of component on `on` (default: target)."""
     return {"type": "Button", "m_targetGraphic": {"ref": target}, "m_transition": transition,
             "m_pressedColor": "#C8C8C8",
-            "m_onClick": [{"target": {"ref": target}, "component": component, "method": method}]}
+            "m_onClick": [{"target": {"ref": on or target}, "component": component, "method": method}]}
 
 
 def obj(name, components, children=None, active=True):
@@ -145,13 +146,13 @@ def shop_screen():
         obj("Money", [rect((0, 1), (1, 1), (0.5, 1), (0, -230), (0, 100)), text("$0", 70, "#C05621")]),
         obj("CloseButton", [rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(150, 150)),
                             image("#FFFFFF", "Circle", True),
-                            button(r + "/CloseButton", "ObjectCustomisationScreen", "OnBackPressed")],
+                            button(r + "/CloseButton", "ObjectCustomisationScreen", "OnBackPressed", on=r)],
             [obj("Cross", [rect((0.2, 0.2), (0.8, 0.8)), image("#4A5568", icon="Cross")])]),
         obj("Tabs", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -420), size=(0, 0))]),
         obj("Items", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -540), size=(0, 0))]),
         obj("RandomButton", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 130), size=(680, 180)),
                              image("#8E5CD9", "RoundedRect", True, 90),
-                             button(r + "/RandomButton", "ObjectCustomisationScreen", "UnlockRandomPressed", "None"),
+                             button(r + "/RandomButton", "ObjectCustomisationScreen", "UnlockRandomPressed", "None", on=r),
                              {"type": "UIAnimator", "m_states": random_states}],
             [obj("Label", [rect((0, 0.5), (1, 1), (0.5, 0.5), (0, -6)), text("RANDOM", 56)]),
              obj("Price", [rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 10)), text("0", 52)])]),
@@ -191,11 +192,11 @@ def progress_card():
             ]),
             obj("Claim", [rect((0, 0), pivot=(0, 0), pos=(60, 30), size=(440, 110)),
                           image("#8E5CD9", "RoundedRect", True, 55),
-                          button(r + "/Card/Claim", "PopUpProgressReward", "OnTakePressed")],
+                          button(r + "/Card/Claim", "PopUpProgressReward", "OnTakePressed", on=r)],
                 [obj("Label", [rect(**FULL), text("CLAIM (AD)", 48)])], active=False),
             obj("NoThanks", [rect((1, 0), pivot=(1, 0), pos=(-60, 30), size=(280, 110)),
                              image("#E2E8F0", "RoundedRect", True, 55),
-                             button(r + "/Card/NoThanks", "PopUpProgressReward", "OnNoThanksPressed")],
+                             button(r + "/Card/NoThanks", "PopUpProgressReward", "OnNoThanksPressed", on=r)],
                 [obj("Label", [rect(**FULL), text("NO THANKS", 40, "#4A5568")])], active=False),
         ]),
     ])
@@ -220,7 +221,7 @@ def cosmetic_popup():
             obj("Name", [rect((0, 0.5), (1, 0.5), (0.5, 0.5), (0, -130), (0, 90)), text("", 60, "#4A5568")]),
             obj("Collect", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(560, 160)),
                             image("#3BB273", "RoundedRect", True, 80),
-                            button(r + "/Panel/Collect", "PopUpCosmeticUnlock", "OnCloseButtonPressed")],
+                            button(r + "/Panel/Collect", "PopUpCosmeticUnlock", "OnCloseButtonPressed", on=r)],
                 [obj("Label", [rect(**FULL), text("WEAR IT", 64)])]),
         ]),
     ])

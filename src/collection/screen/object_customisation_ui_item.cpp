@@ -62,7 +62,11 @@ void ObjectCustomisationUIItem::UpdateButton() {
     if (engine::Button* button = m_mainButton.get()) button->SetInteractable(interactable);
 
     if (engine::GameObject* badge = m_videoRewardButton.get()) badge->SetActive(adLocked && locked);
-    if (engine::Text* price = m_price.get()) price->gameObject().SetActive(locked && !adLocked && !item->isRandomUnlock);
+    // A progress reward still to come shows the stage it comes at instead of a price.
+    const bool showsLevel = locked && progress && !adLocked;
+    if (engine::Text* price = m_price.get()) {
+        price->gameObject().SetActive(locked && !adLocked && !item->isRandomUnlock && !showsLevel);
+    }
     if (engine::GameObject* lock = m_lockedImage.get()) lock->SetActive(locked);
 
     const char* state = ANIM_HIGHLIGHTEDAVAILABLE;
@@ -82,8 +86,7 @@ void ObjectCustomisationUIItem::UpdateButton() {
 
     if (engine::Text* level = m_lockedText.get()) {
         level->SetText(m_unlockTextFormat + " " + std::to_string(manager->GetUnlockLevel(*item) + 1));
-        // The level only means something on a progress reward still to come.
-        level->gameObject().SetActive(locked && progress && !adLocked);
+        level->gameObject().SetActive(showsLevel);
     }
 }
 
