@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"ProgressReward", "hat_crown", 10000, false, false, false, "ProgressReward", false, false, false, true},
         ButtonCase{"SkippedProgressReward", "hat_crown", 10000, false, false, true, "RVLocked", true, true, false, true},
         ButtonCase{"RandomOnly", "hat_party", 10000, false, false, false, "HighlightedAvailable", false, false, false, true}),
-    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CustomisationScreenTest, BuyingTakesTheMoneyUnlocksEquipsAndSendsTheShopEvent) {
     ObjectCustomisationManager* manager = MakeManager();
