@@ -174,21 +174,25 @@ def progress_card():
          "m_noThanksButton": {"ref": r + "/Card/NoThanks"}, "m_rewardAdSuccessCloseDelayInSeconds": 0.5},
         {"type": "ProgressRewardItemAudio"},
     ], [
-        # A card at the top: the stage-complete screen's own button stays reachable.
-        obj("Card", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -60), size=(900, 430)),
+        # A card below the stage-complete panel: that screen's own button stays reachable.
+        obj("Card", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(900, 470)),
                      image("#FFFFFF", "RoundedRect", False, 50)], [
             obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -20), (0, 80)), text("NEXT REWARD", 54, "#2D3748")]),
             obj("Item", [rect((0, 1), (1, 1), (0.5, 1), (0, -100), (0, 180)),
                          {"type": "ProgressRewardItem", "m_displayImage": {"ref": item + "/Icon"},
                           "m_fillImageDisplay": {"ref": item + "/Cover"}, "m_fillImageBar": {"ref": item + "/Bar/Fill"},
-                          "m_progressDisplayText": {"ref": item + "/Percent"}, "m_percentageFormat": "{0}%"}], [
+                          "m_progressDisplayText": {"ref": item + "/Percent"}, "m_nameText": {"ref": item + "/Name"},
+                          "m_percentageFormat": "{0}%"}], [
                 obj("Icon", [rect((0, 0.5), pivot=(0, 0.5), pos=(60, 0), size=(160, 160)), image("#FFFFFF", "Circle")]),
+                # Fades the part of the picture still locked.
                 obj("Cover", [rect((0, 0.5), pivot=(0, 0.5), pos=(60, 0), size=(160, 160)),
-                              image("#2D374899", "RoundedRect", radius=80, fill=1.0)]),
-                obj("Bar", [rect((0, 0.5), pivot=(0, 0.5), pos=(260, -20), size=(420, 56)),
+                              image("#FFFFFFAA", "Rect", fill=1.0)]),
+                obj("Name", [rect((0, 0.5), pivot=(0, 0.5), pos=(260, 40), size=(420, 70)),
+                             text("", 48, "#4A5568", True, "MiddleLeft")]),
+                obj("Bar", [rect((0, 0.5), pivot=(0, 0.5), pos=(260, -35), size=(420, 56)),
                             image("#E2E8F0", "RoundedRect", radius=28)],
                     [obj("Fill", [rect(**FULL), image("#F5C542", "RoundedRect", radius=28, fill=0.0)])]),
-                obj("Percent", [rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -20), size=(160, 80)), text("0%", 54, "#2D3748")]),
+                obj("Percent", [rect((1, 0.5), pivot=(1, 0.5), pos=(-40, -35), size=(160, 80)), text("0%", 54, "#2D3748")]),
             ]),
             obj("Claim", [rect((0, 0), pivot=(0, 0), pos=(60, 30), size=(440, 110)),
                           image("#8E5CD9", "RoundedRect", True, 55),

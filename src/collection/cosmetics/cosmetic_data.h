@@ -23,6 +23,7 @@ struct CosmeticData : InventoryItemData {
             .Field("look", &CosmeticData::look);
     }
     bool Validate(engine::LoadContext& ctx) const { return ValidateId(ctx); }
+    const std::string& DisplayName() const override { return localKey.empty() ? clientID : localKey; }
 };
 
 struct CosmeticDataPurchasable : CosmeticData {

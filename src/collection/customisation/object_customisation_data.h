@@ -68,4 +68,5 @@ struct ObjectCustomisationItemData : InventoryItemData {
     bool Validate(engine::LoadContext& ctx) const;
 
     const std::string& categoryId() const;
+    const std::string& DisplayName() const override { return displayName.empty() ? clientID : displayName; }
 };

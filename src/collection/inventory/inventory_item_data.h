@@ -12,6 +12,8 @@ struct InventoryItemData {
     ItemSprite displayImage;
 
     virtual ~InventoryItemData() = default;
+    // The name a menu shows for the item (its id when it has none).
+    virtual const std::string& DisplayName() const { return clientID; }
 
     static void DescribeFields(engine::FieldTable<InventoryItemData>& t) {
         t.Field("clientID", &InventoryItemData::clientID).Field("displayImage", &InventoryItemData::displayImage);

@@ -53,7 +53,10 @@ void ProgressRewardItem::Config(int levelForOverride, PopUpProgressReward* popup
         m_currentProgress =
             m_itemData ? ProgressRewardManager::GetRewardProgressFromClientID(m_itemData->clientID) : 0.0f;
     }
-    if (m_itemData) m_itemData->displayImage.ApplyTo(m_displayImage.get());
+    if (m_itemData) {
+        m_itemData->displayImage.ApplyTo(m_displayImage.get());
+        if (engine::Text* name = m_nameText.get()) name->SetText(m_itemData->DisplayName());
+    }
     DisplayProgress(m_currentProgress);
 }
 
