@@ -93,6 +93,40 @@ TEST_F(CustomisationScreenTest, RandomUnlockPriceRisesPerUseAndNeverPicksAnOwned
     EXPECT_FALSE(manager->CanAffordRandomUnlock(hats.get()));
 }
 
+TEST_F(CustomisationScreenTest, EveryRoundOfTheSpinStartsOnTheWinnerAndSlowsDown) {
+    MakeManager();
+    SetMoney(10000);
+    ObjectCustomisationScreen* screen = OpenScreen();
+    Step(2);
+    const auto candidates = screen->availableRandomUnlockButtons();
+    ASSERT_EQ(candidates.size(), 4u);
+    screen->m_forcedWinner = 2;
+    screen->UnlockRandomPressed();
+    // Which candidate shows the hint, sampled every frame of the spin.
+    std::vector<int> order;
+    std::vector<float> stepStarts;
+    float t = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            engine::UIAnimator* a = candidates[i]->Animator();
+            if (a && a->CurrentStateName() == ObjectCustomisationUIItem::ANIM_RANDOM_SELECTION_PICK_HINT && a->StateTime() == 0.0f) {
+                order.push_back(static_cast<int>(i));
+                stepStarts.push_back(t);
+            }
+        }
+        Step(1);
+        t += 1.0f / 60.0f;
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1}));
+    ASSERT_EQ(stepStarts.size(), 12u);
+    // Steps last 0.06, 0.12, 0.18 s in rounds one, two and three.
+    EXPECT_NEAR(stepStarts[1] - stepStarts[0], 0.06f, 0.02f);
+    EXPECT_NEAR(stepStarts[5] - stepStarts[4], 0.12f, 0.02f);
+    EXPECT_NEAR(stepStarts[9] - stepStarts[8], 0.18f, 0.02f);
+    Step(60);
+    EXPECT_TRUE(ObjectCustomisationManager::Instance()->HasUnlocked(candidates[2]->CustomisationItemData()->clientID));
+}
+
 TEST_F(CustomisationScreenTest, ItOpensOnTheCategoryOfTheMostExpensiveAffordableItem) {
     MakeManager();
     SetMoney(130);  // the red shirt (120) beats the cap (100)
