@@ -34,8 +34,10 @@ struct ItemSpec {
     bool isRewardVideo = false;
 };
 
-inline engine::AssetRef<Item> MakeItem(const engine::AssetRef<Category>& category, const ItemSpec& spec) {
+inline engine::AssetRef<Item> MakeItem(const engine::AssetRef<Category>& category, const ItemSpec& spec,
+                                       ItemLook look = {}) {
     auto i = std::make_shared<Item>();
+    i->look = std::move(look);
     i->clientID = spec.id;
     i->category = category;
     i->price = spec.price;
