@@ -25,6 +25,7 @@ void RegisterCollectionComponents() {
     registry.Register<PopUpProgressReward>("PopUpProgressReward");
     registry.Register<ProgressRewardItem>("ProgressRewardItem");
     registry.Register<ProgressRewardItemAudio>("ProgressRewardItemAudio");
+    registry.Register<ProgressRewardListView>("ProgressRewardListView");
     registry.Register<PrizeBoxKeyCell>("PrizeBoxKeyCell");
     registry.Register<StageCompleteRewardOffer>("StageCompleteRewardOffer");
     registry.Register<ObjectCustomisationScreen>("ObjectCustomisationScreen");

@@ -65,7 +65,7 @@ SHIRTS = [
     ("shirt_yellow", "Yellow", 250, {"isRandomUnlock": True}, "#F5C542"),
     ("shirt_purple", "Purple", 320, {"isRandomUnlock": True}, "#8E5CD9"),
     ("shirt_black", "Black", 450, {}, "#2D3748"),
-    ("shirt_gold", "Gold", 900, {}, "#D4A017"),
+    ("shirt_gold", "Gold shirt", 900, {}, "#D4A017"),
 ]
 
 
@@ -108,7 +108,7 @@ PAINTS = [
     ("paint_green", "Green", 600, {"isRandomUnlock": True}, "#3BB273"),
     ("paint_purple", "Purple", 700, {"isRandomUnlock": True}, "#8E5CD9"),
     ("paint_black", "Black", 900, {}, "#2D3748"),
-    ("paint_gold", "Gold", 1500, {}, "#D4A017"),
+    ("paint_gold", "Gold paint", 1500, {}, "#D4A017"),
 ]
 
 PROGRESS_REWARDS = ["hat_crown", "shirt_gold", "cart_golden", "paint_gold"]

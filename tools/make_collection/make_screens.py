@@ -171,13 +171,18 @@ def progress_card():
             {"name": "Hide", "alpha": [{"t": 0, "v": 1}, {"t": 0.2, "v": 0}]}]},
         {"type": "PopUpProgressReward", "m_showState": "Show", "m_hideState": "Hide",
          "m_progressRewardItem": {"ref": item}, "m_rewardedVideoButton": {"ref": r + "/Card/Claim"},
-         "m_noThanksButton": {"ref": r + "/Card/NoThanks"}, "m_rewardAdSuccessCloseDelayInSeconds": 0.5},
+         "m_noThanksButton": {"ref": r + "/Card/NoThanks"}, "m_rewardAdSuccessCloseDelayInSeconds": 0.5,
+         "m_list": {"ref": r + "/Card/List"}},
         {"type": "ProgressRewardItemAudio"},
     ], [
         # A card below the stage-complete panel: that screen's own button stays reachable.
         obj("Card", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 50), size=(900, 470)),
                      image("#FFFFFF", "RoundedRect", False, 50)], [
-            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -20), (0, 80)), text("NEXT REWARD", 54, "#2D3748")]),
+            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (60, -20), (0, 80)),
+                          text("NEXT REWARD", 54, "#2D3748", True, "MiddleLeft")]),
+            # The whole reward list, at the title's right.
+            obj("List", [rect((1, 1), pivot=(0.5, 0.5), pos=(-200, -60), size=(0, 0)),
+                         {"type": "ProgressRewardListView", "m_iconSize": 56, "m_spacing": 76}]),
             obj("Item", [rect((0, 1), (1, 1), (0.5, 1), (0, -100), (0, 180)),
                          {"type": "ProgressRewardItem", "m_displayImage": {"ref": item + "/Icon"},
                           "m_fillImageDisplay": {"ref": item + "/Cover"}, "m_fillImageBar": {"ref": item + "/Bar/Fill"},

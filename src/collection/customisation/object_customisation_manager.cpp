@@ -360,6 +360,14 @@ const InventoryItemData* ObjectCustomisationManager::GetNextProgressRewardUnlock
     return nullptr;
 }
 
+std::vector<const InventoryItemData*> ObjectCustomisationManager::GetProgressRewardItems() {
+    std::vector<const InventoryItemData*> out;
+    for (const ItemRef& ref : m_progressRewardList) {
+        if (ref) out.push_back(ref.get());
+    }
+    return out;
+}
+
 std::map<std::string, int> ObjectCustomisationManager::CategoryOrderMap() const {
     std::map<std::string, int> order;
     int position = 0;

@@ -94,6 +94,9 @@ public:
         UnlockCustomisationWithClientID(clientID, equip);
     }
     void SkipItemWithClientId(const std::string& clientID) override { SkipCustomisationWithClientID(clientID); }
+    std::vector<const InventoryItemData*> GetProgressRewardItems() override;
+    bool HasUnlockedItem(const std::string& clientID) override { return HasUnlocked(clientID); }
+    bool HasSkippedItem(const std::string& clientID) override { return m_inventory.HasSkippedItem(clientID); }
 
     ItemInventory& inventory() { return m_inventory; }
     const ItemInventory& inventory() const { return m_inventory; }

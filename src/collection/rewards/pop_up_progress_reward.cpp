@@ -8,6 +8,7 @@
 #include "economy/number_format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/orvane_audio.h"
 #include "services/facade/zembrik.h"
@@ -108,7 +109,8 @@ void PopUpProgressReward::DescribeFields(engine::FieldTable<PopUpProgressReward>
         .Field("m_rewardedVideoButton", &P::m_rewardedVideoButton)
         .Field("m_noThanksButton", &P::m_noThanksButton)
         .Field("m_rewardAdSuccessCloseDelayInSeconds", &P::m_rewardAdSuccessCloseDelayInSeconds)
-        .Field("m_iconImage", &P::m_iconImage);
+        .Field("m_iconImage", &P::m_iconImage)
+        .Field("m_list", &P::m_list);
 }
 
 void PopUpProgressReward::SetShown(engine::GameObject* object, bool shown) {
@@ -125,6 +127,7 @@ void PopUpProgressReward::Config(int levelForOverride, ProgressRewardManager::Re
     IProgressRewardable* source = Source();
     m_itemToUnlock = source ? source->GetNextProgressRewardUnlock() : nullptr;
     if (m_itemToUnlock) m_itemToUnlock->displayImage.ApplyTo(m_iconImage.get());
+    if (ProgressRewardListView* list = m_list.get()) list->Show(m_itemToUnlock);
     if (!m_itemToUnlock || !item) {
         Finish(ProgressRewardManager::Result::PopupNotShown);
         return;
@@ -200,6 +203,35 @@ void PopUpProgressReward::Finish(ProgressRewardManager::Result result) {
 void PopUpProgressReward::OnDestroy() {
     s_isShowing = false;
     PopUpBase::OnDestroy();
+}
+
+// ---- ProgressRewardListView ----
+
+void ProgressRewardListView::Show(const InventoryItemData* next) {
+    IProgressRewardable* source = Source();
+    if (!source) return;
+    const auto items = source->GetProgressRewardItems();
+    const float first = -0.5f * m_spacing * static_cast<float>(items.empty() ? 0 : items.size() - 1);
+    m_shown = 0;
+    for (const InventoryItemData* data : items) {
+        engine::GameObject* slot = world().CreateGameObject("Reward_" + data->clientID, gameObject().scene());
+        slot->transform().SetParent(&transform(), false);
+        auto* rect = slot->AddComponent<engine::RectTransform>();
+        const float size = data == next ? m_iconSize * 1.3f : m_iconSize;
+        rect->SetSizeDelta(engine::Vector2(size, size));
+        rect->SetAnchoredPosition(engine::Vector2(first + m_spacing * static_cast<float>(m_shown), 0.0f));
+        auto* image = slot->AddComponent<engine::Image>();
+        image->SetRaycastTarget(false);
+        data->displayImage.ApplyTo(image);
+        engine::Color colour = data->displayImage.color;
+        if (source->HasSkippedItem(data->clientID)) {
+            colour = engine::Color(0.63f, 0.68f, 0.75f, 0.6f);
+        } else if (!source->HasUnlockedItem(data->clientID) && data != next) {
+            colour.a = 0.35f;
+        }
+        image->SetColor(colour);
+        ++m_shown;
+    }
 }
 
 // ---- ProgressRewardItemAudio ----

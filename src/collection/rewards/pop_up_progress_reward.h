@@ -18,6 +18,7 @@
 
 struct InventoryItemData;
 class PopUpProgressReward;
+class ProgressRewardListView;
 
 // The item shown in the pop-up: icon, the cover over its locked part, the bar and
 // the percentage.
@@ -70,6 +71,7 @@ public:
     engine::Handle<engine::GameObject> m_noThanksButton;
     float m_rewardAdSuccessCloseDelayInSeconds = 0.5f;
     engine::Handle<engine::Image> m_iconImage;
+    engine::Handle<ProgressRewardListView> m_list;
 
     static bool IsShowing() { return s_isShowing; }
 
@@ -98,6 +100,24 @@ private:
     engine::TaskHandle m_unlockedTask;
     ProgressRewardManager::ResultCallback m_levelCompleteCallback;
     bool m_finished = false;
+};
+
+// The whole reward list as a row of pictures: owned ones in full colour, the next
+// one larger, the others faded, the ones passed by grey.
+class ProgressRewardListView : public engine::Component {
+public:
+    static void DescribeFields(engine::FieldTable<ProgressRewardListView>& t) {
+        t.Field("m_iconSize", &ProgressRewardListView::m_iconSize).Field("m_spacing", &ProgressRewardListView::m_spacing);
+    }
+    float m_iconSize = 60.0f;
+    float m_spacing = 80.0f;
+
+    // Builds the row for the source's list, marking `next` as the one being filled.
+    void Show(const InventoryItemData* next);
+    int shownCount() const { return m_shown; }
+
+private:
+    int m_shown = 0;
 };
 
 // Plays the fill sound while a progress bar fills.
