@@ -141,7 +141,7 @@ void CrowdOutfitter::Dress(FlockAgentPawn& pawn) {
     std::optional<engine::Color> bodyColour = leader && look ? look->look.tint : std::nullopt;
     if (!bodyColour && shirt) bodyColour = shirt->look.tint;
     if (bodyColour) {
-        if (auto* renderer = ShirtObject(object)->GetComponent<engine::MeshRenderer>()) renderer->SetColor(*bodyColour);
+        if (auto* renderer = ShirtObject(object)->GetComponent<engine::MeshRenderer>()) LookBuilder::Tint(*renderer, *bodyColour);
     }
     outfit->m_shirtId = shirt ? shirt->clientID : std::string();
 
@@ -184,6 +184,6 @@ void CrowdOutfitter::PaintTruck() {
     truck->GetComponentsInChildren(renderers, true);
     for (engine::MeshRenderer* renderer : renderers) {
         const auto& material = renderer->sharedMaterial();
-        if (material && material->name().rfind(TRUCK_PAINT_MATERIAL, 0) == 0) renderer->SetColor(*paint->look.tint);
+        if (material && material->name().rfind(TRUCK_PAINT_MATERIAL, 0) == 0) LookBuilder::Tint(*renderer, *paint->look.tint);
     }
 }

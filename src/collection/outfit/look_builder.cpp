@@ -30,10 +30,15 @@ engine::GameObject* Build(const ItemLook& look, engine::Transform& parent, const
     return root;
 }
 
+void Tint(engine::MeshRenderer& renderer, engine::Color color) {
+    color.a = renderer.color().a;
+    renderer.SetColor(color);
+}
+
 void TintAll(engine::GameObject& object, engine::Color color) {
     std::vector<engine::MeshRenderer*> renderers;
     object.GetComponentsInChildren(renderers, true);
-    for (engine::MeshRenderer* r : renderers) r->SetColor(color);
+    for (engine::MeshRenderer* r : renderers) Tint(*r, color);
 }
 
 }  // namespace LookBuilder

@@ -15,6 +15,8 @@ namespace LookBuilder {
 
 // A child of parent holding the look's parts (null for a look without parts).
 engine::GameObject* Build(const ItemLook& look, engine::Transform& parent, const std::string& name);
+// Recolours a renderer, keeping its opacity (the leader is drawn faded in early levels).
+void Tint(engine::MeshRenderer& renderer, engine::Color color);
 // Tints every mesh renderer on the object and below it.
 void TintAll(engine::GameObject& object, engine::Color color);
 
