@@ -102,7 +102,8 @@ CARTS = [
 ]
 
 PAINTS = [
-    ("paint_white", "White", 0, {"isDefault": True}, "#F7FAFC"),
+    ("paint_orange", "Orange", 0, {"isDefault": True}, "#FF7A45"),
+    ("paint_white", "White", 300, {}, "#F7FAFC"),
     ("paint_red", "Red", 400, {}, "#E5484D"),
     ("paint_blue", "Blue", 500, {}, "#3C8DDB"),
     ("paint_green", "Green", 600, {"isRandomUnlock": True}, "#3BB273"),
@@ -178,7 +179,8 @@ def write_collection_object(order, rewards, looks):
          "m_itemsOrder": order, "m_progressRewardList": rewards},
         {"type": "ProgressRewardManager", "m_rewardIncreasePerStage": 34.0},
         {"type": "CosmeticManager", "m_subKey": "cosmetics", "m_cosmetics": looks, "m_defaultCosmetic": looks[0]},
-        {"type": "CrowdOutfitter"}]}
+        # The stage's truck paints its cab and stripe (its cargo box stays white).
+        {"type": "CrowdOutfitter", "m_truckPaintMaterials": ["TruckPaint", "Cab", "Stripe"]}]}
     objects = [o for o in scene["objects"] if o.get("name") != "Collection"]
     # Before the game manager, so the crowd it places finds the managers established.
     at = next((i for i, o in enumerate(objects) if o.get("name") == "GameManager"), len(objects))

@@ -40,7 +40,8 @@ void CrowdOutfitter::DescribeFields(engine::FieldTable<CrowdOutfitter>& t) {
     t.Field("m_hatCategory", &CrowdOutfitter::m_hatCategory)
         .Field("m_shirtCategory", &CrowdOutfitter::m_shirtCategory)
         .Field("m_cartCategory", &CrowdOutfitter::m_cartCategory)
-        .Field("m_paintCategory", &CrowdOutfitter::m_paintCategory);
+        .Field("m_paintCategory", &CrowdOutfitter::m_paintCategory)
+        .Field("m_truckPaintMaterials", &CrowdOutfitter::m_truckPaintMaterials);
 }
 
 void CrowdOutfitter::Awake() {
@@ -184,6 +185,11 @@ void CrowdOutfitter::PaintTruck() {
     truck->GetComponentsInChildren(renderers, true);
     for (engine::MeshRenderer* renderer : renderers) {
         const auto& material = renderer->sharedMaterial();
-        if (material && material->name().rfind(TRUCK_PAINT_MATERIAL, 0) == 0) LookBuilder::Tint(*renderer, *paint->look.tint);
+        if (!material) continue;
+        for (const std::string& prefix : m_truckPaintMaterials) {
+            if (material->name().rfind(prefix, 0) != 0) continue;
+            LookBuilder::Tint(*renderer, *paint->look.tint);
+            break;
+        }
     }
 }

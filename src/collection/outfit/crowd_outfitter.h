@@ -8,10 +8,12 @@
 // named "Head" when there is one, else the pawn's root, at the top of its mesh), and
 // a shirt colour tints the renderer of a descendant named "Shirt" (else "Body", else
 // the pawn's own renderer). The truck is the object named "Truck"; its renderers whose
-// material is named "TruckPaint..." take the paint. New pawns are dressed in the
+// material name starts with one of m_truckPaintMaterials ("TruckPaint" unless the scene
+// says otherwise) take the paint. New pawns are dressed in the
 // frame they appear (pawns join the crowd's list at its end); every equip change
 // re-dresses everyone.
 #include <string>
+#include <vector>
 
 #include "collection/customisation/object_customisation_data.h"
 #include "platform/core/component.h"
@@ -36,10 +38,14 @@ class CrowdOutfitter : public engine::Component {
 public:
     static void DescribeFields(engine::FieldTable<CrowdOutfitter>& t);
 
+    static constexpr const char* TRUCK_PAINT_MATERIAL = "TruckPaint";
+
     std::string m_hatCategory = "hats";
     std::string m_shirtCategory = "shirts";
     std::string m_cartCategory = "carts";
     std::string m_paintCategory = "truck_paint";
+    // Renderers of the truck whose material name starts with one of these take the paint.
+    std::vector<std::string> m_truckPaintMaterials{TRUCK_PAINT_MATERIAL};
 
     // Names of the seam, exposed for tests and for the pawn's and truck's authors.
     static constexpr const char* HEAD_ANCHOR = "Head";
@@ -49,7 +55,6 @@ public:
     static constexpr const char* LOOK_OBJECT = "LeaderLook";
     static constexpr const char* CARRIED_OBJECT = "CarriedCustomisation";
     static constexpr const char* TRUCK_OBJECT = "Truck";
-    static constexpr const char* TRUCK_PAINT_MATERIAL = "TruckPaint";
 
     // Dresses (or re-dresses) one pawn now.
     void Dress(FlockAgentPawn& pawn);
