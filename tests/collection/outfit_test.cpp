@@ -2,6 +2,7 @@
 // shirt renderer, the truck's paint on its paint renderers only.
 #include <gtest/gtest.h>
 
+#include "collection/customisation/object_customisation_controller.h"
 #include "collection/outfit/crowd_outfitter.h"
 #include "collection_fixture.h"
 #include "crowd/pawn/flock_agent_pawn.h"
@@ -94,6 +95,35 @@ TEST_F(OutfitTest, TheTruckTakesThePaintOnItsPaintRenderersOnly) {
     EXPECT_EQ(body->color().g, 0.0f);
     EXPECT_EQ(body->color().r, 1.0f);
     EXPECT_EQ(tyre->color().g, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class VariantTest : public collection_testing::CollectionFixture {};
+
+TEST_F(VariantTest, TheEquippedItemsVariantIsTheOneActiveAndInactiveOnesAreFoundToo) {
+    ObjectCustomisationManager* manager = MakeManager();
+    engine::GameObject* root = Make("Variants");
+    root->SetActive(false);
+    for (const char* id : {"shirt_blue", "shirt_red"}) {
+        engine::GameObject* variant = Make(id);
+        variant->transform().SetParent(&root->transform(), false);
+        variant->AddComponent<ObjectCustomisationItem>()->SetData(manager->FindItem(id));
+    }
+    engine::GameObject* blue = FindChild(*root, "shirt_blue");
+    engine::GameObject* red = FindChild(*root, "shirt_red");
+    red->SetActive(false);
+    auto* controller = root->AddComponent<ObjectCustomisationController>();
+    root->SetActive(true);
+    EXPECT_EQ(controller->cosmetics().size(), 2u);
+    EXPECT_EQ(controller->GetCurrentCustomization(), blue);
+    SetMoney(500);
+    manager->UnlockCustomisationWithClientID("shirt_red", true);
+    EXPECT_TRUE(red->activeSelf());
+    EXPECT_FALSE(blue->activeSelf());
+    EXPECT_EQ(controller->GetCurrentCustomization(), red);
 }
 
 }  // namespace
