@@ -57,6 +57,17 @@ TEST(CollectionRunTest, TheShopButtonOpensTheShopAndTheReportSaysSo) {
     EXPECT_EQ(report["collection"]["cosmetics"]["equipped"].AsInt(), 1);
 }
 
+TEST(CollectionRunTest, TheBackKeyClosesTheShopAndTheGameGoesOn) {
+    testing_support::TempDir data("aislemob-shop-back");
+    const std::string path = data.File("report.json");
+    ASSERT_EQ(RunGame("--seconds 2 --input " + Finger("open_shop_then_escape.json") + " --data-dir " + data.path() +
+                      " --report " + path),
+              0);
+    const engine::AssetNode report = Report(path);
+    EXPECT_EQ(report["screen"].AsString(), "START_SCREEN");
+    EXPECT_EQ(report["frames"].AsInt(), 120) << "back on the start screen, not quit";
+}
+
 TEST(CollectionRunTest, ACapBoughtInTheShopIsWornByTheShoppersInTheNextRun) {
     testing_support::TempDir data("aislemob-shop-buy");
     SeedMoney(data.path(), 100);
