@@ -43,13 +43,16 @@ void SeedMoney(const std::string& dir, int64_t money) {
 
 std::string Finger(const char* name) { return std::string(AISLEMOB_TEST_DATA_DIR) + "/collection_run/" + name; }
 
+// One run on the data folder; its report.
+engine::AssetNode Play(const testing_support::TempDir& data, const std::string& args, const std::string& reportName) {
+    const std::string path = data.File(reportName);
+    EXPECT_EQ(RunGame(args + " --data-dir " + data.path() + " --report " + path), 0) << args;
+    return Report(path);
+}
+
 TEST(CollectionRunTest, TheShopButtonOpensTheShopAndTheReportSaysSo) {
     testing_support::TempDir data("aislemob-shop-open");
-    const std::string path = data.File("report.json");
-    ASSERT_EQ(RunGame("--seconds 1.2 --input " + Finger("open_shop.json") + " --data-dir " + data.path() +
-                      " --report " + path),
-              0);
-    const engine::AssetNode report = Report(path);
+    const engine::AssetNode report = Play(data, "--seconds 1.2 --input " + Finger("open_shop.json"), "report.json");
     EXPECT_EQ(report["screen"].AsString(), "CUSTOMISATION");
     EXPECT_EQ(report["errors"].size(), 0u);
     const engine::AssetNode ociid = report["collection"]["ociid"];
@@ -59,11 +62,7 @@ TEST(CollectionRunTest, TheShopButtonOpensTheShopAndTheReportSaysSo) {
 
 TEST(CollectionRunTest, TheBackKeyClosesTheShopAndTheGameGoesOn) {
     testing_support::TempDir data("aislemob-shop-back");
-    const std::string path = data.File("report.json");
-    ASSERT_EQ(RunGame("--seconds 2 --input " + Finger("open_shop_then_escape.json") + " --data-dir " + data.path() +
-                      " --report " + path),
-              0);
-    const engine::AssetNode report = Report(path);
+    const engine::AssetNode report = Play(data, "--seconds 2 --input " + Finger("open_shop_then_escape.json"), "report.json");
     EXPECT_EQ(report["screen"].AsString(), "START_SCREEN");
     EXPECT_EQ(report["frames"].AsInt(), 120) << "back on the start screen, not quit";
 }
@@ -71,11 +70,7 @@ TEST(CollectionRunTest, TheBackKeyClosesTheShopAndTheGameGoesOn) {
 TEST(CollectionRunTest, ACapBoughtInTheShopIsWornByTheShoppersInTheNextRun) {
     testing_support::TempDir data("aislemob-shop-buy");
     SeedMoney(data.path(), 100);
-    const std::string first = data.File("first.json");
-    ASSERT_EQ(RunGame("--seconds 3 --input " + Finger("buy_a_cap.json") + " --data-dir " + data.path() + " --report " +
-                      first),
-              0);
-    engine::AssetNode report = Report(first);
+    engine::AssetNode report = Play(data, "--seconds 3 --input " + Finger("buy_a_cap.json"), "first.json");
     EXPECT_EQ(report["screen"].AsString(), "START_SCREEN") << "the shop closed again";
     EXPECT_EQ(report["money"].AsInt(), 0);
     EXPECT_TRUE(Contains(report["collection"]["ociid"]["equipped_ids"], "hat_cap"));
@@ -86,12 +81,8 @@ TEST(CollectionRunTest, ACapBoughtInTheShopIsWornByTheShoppersInTheNextRun) {
               std::string::npos)
         << analytics;
 
-    const std::string second = data.File("second.json");
     const std::string picture = data.File("shoppers.png");
-    ASSERT_EQ(RunGame("--seconds 2 --data-dir " + data.path() + " --report " + second + " --screenshot " + picture +
-                      " --at 1.5"),
-              0);
-    report = Report(second);
+    report = Play(data, "--seconds 2 --screenshot " + picture + " --at 1.5", "second.json");
     EXPECT_EQ(report["money"].AsInt(), 0);
     const engine::AssetNode outfits = report["outfits"];
     EXPECT_EQ(outfits["hat"].AsString(), "hat_cap");

@@ -181,14 +181,27 @@ def write_collection_object(order, rewards, looks):
         {"type": "CosmeticManager", "m_subKey": "cosmetics", "m_cosmetics": looks, "m_defaultCosmetic": looks[0]},
         # The stage's truck paints its cab and stripe (its cargo box stays white).
         {"type": "CrowdOutfitter", "m_truckPaintMaterials": ["TruckPaint", "Cab", "Stripe"]}]}
-    objects = [o for o in scene["objects"] if o.get("name") != "Collection"]
-    # Before the game manager, so the crowd it places finds the managers established.
-    at = next((i for i, o in enumerate(objects) if o.get("name") == "GameManager"), len(objects))
-    objects.insert(at, collection)
-    scene["objects"] = objects
+    # Only the "Collection" object's text changes: the rest of the scene keeps its layout.
+    with open(scene_path) as f:
+        text = f.read()
+    block = "\n".join("  " + line for line in json.dumps(collection, indent=1).splitlines())
+    old = next((o for o in scene["objects"] if o.get("name") == "Collection"), None)
+    if old is not None:
+        start = text.index('"name": "Collection"')
+        start = text.rindex("{", 0, start)
+        depth, end = 0, start
+        for end in range(start, len(text)):
+            depth += {"{": 1, "}": -1}.get(text[end], 0)
+            if depth == 0:
+                break
+        text = text[:start] + block.lstrip() + text[end + 1:]
+    else:
+        # Before the game manager, so the crowd it places finds the managers established.
+        at = text.rindex("{", 0, text.index('"name": "GameManager"'))
+        text = text[:at] + block.lstrip() + ",\n  " + text[at:]
+    json.loads(text)
     with open(scene_path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        f.write(text)
 
 
 if __name__ == "__main__":
