@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game_registration.h"
+#include "flow/config/config_params.h"
 #include "game_services.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
@@ -36,6 +37,8 @@ GameRunner::~GameRunner() {
     if (m_render) m_render->Shutdown();
     m_world.reset();
     m_window.reset();
+    // The next run in this process reads the tuned crowd size again.
+    if (m_options.crowd) ConfigParams::ResetInstance();
 }
 
 void GameRunner::RequestQuit() { g_quitRequested = true; }
@@ -66,10 +69,20 @@ bool GameRunner::StartUp(std::string& error) {
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
+    ApplyCrowdSize();
 
     m_sceneName = m_options.scene.empty() ? kMainScene : m_options.scene;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
     return true;
+}
+
+// --crowd replaces the tuned crowd size for the whole run, so the game manager, the
+// playground's spawner and the camera's framing all agree on it.
+void GameRunner::ApplyCrowdSize() {
+    if (!m_options.crowd) return;
+    auto tuned = std::make_unique<ConfigParams>(*ConfigParams::Instance());
+    tuned->initialCrowdSize = *m_options.crowd;
+    ConfigParams::SetInstance(std::move(tuned));
 }
 
 void GameRunner::InstallInput() {

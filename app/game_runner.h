@@ -43,6 +43,7 @@ private:
 
     // Installs the world's input system, fed by the scripted finger when there is one.
     void InstallInput();
+    void ApplyCrowdSize();
 
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;
