@@ -20,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/active_ragdoll.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "services/facade/zembrik.h"
 #include "util/math/utils.h"
@@ -430,7 +431,9 @@ void FlockAgentPawn::SetLOD(int lod) {
     // The whole crowd hears every change of size; most of the time nothing changes.
     if (lod == m_currentLod || lod < 0 || static_cast<size_t>(lod) >= m_LODMeshes.size()) return;
     m_currentLod = lod;
-    m_currentMesh = m_LODMeshes[static_cast<size_t>(lod)];
+    if (auto* body = dynamic_cast<engine::MeshRenderer*>(m_morphMeshRenderer.get())) {
+        body->SetMesh(m_LODMeshes[static_cast<size_t>(lod)]);
+    }
 }
 
 void FlockAgentPawn::RemoveFromFlock() {

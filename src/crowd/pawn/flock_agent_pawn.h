@@ -30,6 +30,7 @@
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
+#include "platform/render/mesh.h"
 #include "platform/tasks/timed_task.h"
 
 namespace engine {
@@ -104,7 +105,8 @@ public:
     engine::Vector3 windForce() const { return m_windForce; }
     engine::Vector3 bodyEulers() const { return m_bodyEulers; }
     const std::string& runningLabel() const { return m_myRunningTransitionLabel; }
-    const std::string& currentMesh() const { return m_currentMesh; }
+    // The detail level last applied (-1 before the first).
+    int currentLod() const { return m_currentLod; }
     int idNumber() const { return m_idNumber; }
     // Falls and jumps started in this pawn's life (the run report counts them).
     int fallCount() const { return m_fallCount; }
@@ -156,7 +158,7 @@ public:
     float m_maxGetupTime = 1.6f;
     bool m_controller = false;
     engine::Handle<engine::Renderer> m_morphMeshRenderer;
-    std::vector<std::string> m_LODMeshes;  // mesh name per crowd detail level
+    std::vector<engine::PrimitiveMesh> m_LODMeshes;  // body mesh per crowd detail level
     std::vector<engine::Handle<engine::Rigidbody>> m_hands;
     engine::Handle<engine::Rigidbody> m_pelvis;
 
@@ -220,7 +222,6 @@ private:
     int m_jumpZoneLayer = -1;
     int m_sceneryMask = 0;
     int m_pickupableLayer = -1;
-    std::string m_currentMesh;
     int m_currentLod = -1;
     int m_fallCount = 0;
     bool m_subscribed = false;

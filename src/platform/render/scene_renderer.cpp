@@ -122,7 +122,7 @@ bool SceneRenderer::Init(std::string& error) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes[i].vertices.size() * sizeof(MeshVertex)),
                      meshes[i].vertices.data(), GL_STATIC_DRAW);
     }
-    static_assert(sizeof(MeshVertex) == 9 * sizeof(float), "mesh vertices are uploaded as-is");
+    static_assert(sizeof(MeshVertex) == 16 * sizeof(float), "mesh vertices are uploaded as-is");
     for (size_t p = 0; p < kRenderPassCount; ++p) {
         glGenBuffers(kPrimitiveMeshCount, m->instanceVbo[p].data());
         glGenVertexArrays(kPrimitiveMeshCount, m->vao[p].data());
@@ -137,10 +137,20 @@ bool SceneRenderer::Init(std::string& error) {
             }
             glBindBuffer(GL_ARRAY_BUFFER, m->meshVbo[k]);
             const GLsizei stride = sizeof(MeshVertex);
-            for (GLuint a = 0; a < 3; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(a * 3 * sizeof(float))));
+            struct VertexAttribute {
+                GLuint location;
+                GLint size;
+                size_t offset;
+            };
+            const VertexAttribute vertexAttributes[] = {{0, 3, offsetof(MeshVertex, position)},
+                                                        {1, 3, offsetof(MeshVertex, normal)},
+                                                        {2, 3, offsetof(MeshVertex, smoothNormal)},
+                                                        {8, 3, offsetof(MeshVertex, paint)},
+                                                        {9, 4, offsetof(MeshVertex, tint)}};
+            for (const VertexAttribute& a : vertexAttributes) {
+                glEnableVertexAttribArray(a.location);
+                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(a.offset));
             }
             glBindBuffer(GL_ARRAY_BUFFER, m->instanceVbo[p][k]);
             struct Attribute {
@@ -152,7 +162,8 @@ bool SceneRenderer::Init(std::string& error) {
                                             {4, 3, offsetof(InstanceData, scale)},
                                             {5, 4, offsetof(InstanceData, rotation)},
                                             {6, 4, offsetof(InstanceData, color)},
-                                            {7, 1, offsetof(InstanceData, outlineWidth)}};
+                                            {7, 1, offsetof(InstanceData, outlineWidth)},
+                                            {10, 1, offsetof(InstanceData, swing)}};
             for (const Attribute& a : attributes) {
                 glEnableVertexAttribArray(a.location);
                 glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),

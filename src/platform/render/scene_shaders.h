@@ -14,6 +14,9 @@ layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iRotation;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iOutlineWidth;
+layout(location = 8) in vec3 aPaint;
+layout(location = 9) in vec4 aShape;  // tint, alpha, swing sign, swing pivot height
+layout(location = 10) in float iSwing;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
@@ -29,15 +32,32 @@ vec3 Rotate(vec4 q, vec3 v) {
     return v + q.w * t + cross(q.xyz, t);
 }
 
+// Turns a scaled local point (or direction) about the x axis through height pivot.
+vec3 Swing(vec3 p, float angle, float pivot) {
+    float c = cos(angle), s = sin(angle);
+    float y = p.y - pivot;
+    return vec3(p.x, pivot + y * c - p.z * s, y * s + p.z * c);
+}
+
 void main() {
     vec3 safeScale = max(abs(iScale), vec3(1e-4)) * sign(iScale + vec3(1e-9));
-    vec3 world = iPosition + Rotate(iRotation, iScale * aPosition);
+    vec3 local = iScale * aPosition;
+    vec3 normal = aNormal / safeScale;
+    vec3 smoothNormal = aSmoothNormal / safeScale;
+    float angle = iSwing * aShape.z;
+    if (angle != 0.0) {
+        float pivot = aShape.w * iScale.y;
+        local = Swing(local, angle, pivot);
+        normal = Swing(normal, angle, 0.0);
+        smoothNormal = Swing(smoothNormal, angle, 0.0);
+    }
+    vec3 world = iPosition + Rotate(iRotation, local);
     if (uOutline != 0) {
-        world += normalize(Rotate(iRotation, aSmoothNormal / safeScale)) * iOutlineWidth;
+        world += normalize(Rotate(iRotation, smoothNormal)) * iOutlineWidth;
     }
     vWorldPosition = world;
-    vNormal = Rotate(iRotation, aNormal / safeScale);
-    vColor = iColor;
+    vNormal = Rotate(iRotation, normal);
+    vColor = uOutline != 0 ? iColor : vec4(mix(aPaint, iColor.rgb, aShape.x), iColor.a * aShape.y);
     vShadowPosition = uShadowViewProjection * vec4(world, 1.0);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }

@@ -9,6 +9,8 @@
 #include "crowd/playground/playground_zones.h"
 #include "crowd_fixture.h"
 #include "flow/gameplay_events.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_queue.h"
 
 namespace {
 
@@ -314,15 +316,25 @@ TEST_F(PawnMotionTest, KinematicPawnsReportTheirMeasuredVelocity) {
     EXPECT_NEAR(t.pawn->GetVelocity().x, 0.05f / kDt, 0.05f);
 }
 
-TEST_F(PawnMotionTest, DetailLevelsSwapTheBodyMeshWhenThereIsOne) {
+TEST_F(PawnMotionTest, DetailLevelsSwapTheMeshTheBodyRendererDraws) {
     TestPawn t = MakePawn({0.0f, 1.0f, 0.0f});
-    t.pawn->m_LODMeshes = {"shopper_lod0", "shopper_lod1"};
+    auto* body = t.object->AddComponent<engine::MeshRenderer>();
+    body->SetMesh(engine::PrimitiveMesh::Capsule);
+    t.pawn->m_morphMeshRenderer = body;
+    t.pawn->m_LODMeshes = {engine::PrimitiveMesh::Figure, engine::PrimitiveMesh::FigureLow};
     t.pawn->SetLOD(1);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod1");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::FigureLow);
+    // A level with no mesh of its own changes nothing.
     t.pawn->SetLOD(2);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod1");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::FigureLow);
+    EXPECT_EQ(t.pawn->currentLod(), 1);
     t.pawn->SetLOD(0);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod0");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::Figure);
+    // The renderer is what gets drawn: the queue batches the pawn under its new mesh.
+    engine::RenderQueue queue;
+    queue.Build(*world, nullptr);
+    EXPECT_EQ(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Figure).instances.size(), 1u);
+    EXPECT_TRUE(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Capsule).instances.empty());
 }
 
 TEST_F(PawnMotionTest, FreezeSwitchesTheRagdollMode) {
