@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -85,6 +86,25 @@ void GameRunner::ApplyCrowdSize() {
     ConfigParams::SetInstance(std::move(tuned));
 }
 
+// AISLEMOB_QUALITY=low|high|auto (the default: no multisampling on a software renderer).
+bool GameRunner::ApplyRenderQuality(std::string& error) {
+    const char* value = std::getenv("AISLEMOB_QUALITY");
+    if (!value || !*value) return true;
+    const std::string quality = value;
+    engine::RenderStyle& style = m_render->renderer().style();
+    if (quality == "auto") {
+        style.quality = engine::RenderQuality::Auto;
+    } else if (quality == "low") {
+        style.quality = engine::RenderQuality::Low;
+    } else if (quality == "high") {
+        style.quality = engine::RenderQuality::High;
+    } else {
+        error = "AISLEMOB_QUALITY: '" + quality + "' is not one of auto, low, high";
+        return false;
+    }
+    return true;
+}
+
 void GameRunner::InstallInput() {
     // Without a window the screen is the size asked for; a window keeps it current itself.
     if (m_options.headless) engine::Screen::SetSize(m_options.width, m_options.height);
@@ -120,6 +140,7 @@ bool GameRunner::OpenWindow(std::string& error) {
         return false;
     }
     m_render = m_world->AddSystem(std::move(render));
+    if (!ApplyRenderQuality(error)) return false;
     m_window->onQuit = [] { RequestQuit(); };
     m_window->onFocusChanged = [this](bool focused) {
         m_world->SendApplicationFocus(focused);
