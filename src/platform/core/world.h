@@ -148,6 +148,10 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;  // creation order; null where destroyed
+    // Beside each behaviour, the ticks it still takes once started (0 before its Start
+    // and once destroyed): a walk reads these bytes and touches only the components
+    // that override the hook it runs.
+    std::vector<uint8_t> m_behaviourTicks;
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<GameObject>> m_destroyObjects;
     std::vector<Handle<Component>> m_destroyComponents;
