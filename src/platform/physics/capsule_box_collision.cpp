@@ -22,7 +22,7 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& b, const btVector
         return (p - ClampToBox(p, half)).length2();
     };
     btScalar lo = 0, hi = 1;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const btScalar m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
         if (distance2(m1) <= distance2(m2)) {
             hi = m2;
@@ -65,6 +65,19 @@ public:
         const btVector3 a = toBox * core, b = toBox * -core;
         const btVector3 half = box->getHalfExtentsWithMargin();
         const btScalar radius = capsule->getRadius();
+        const btScalar reach = radius + m_manifold->getContactBreakingThreshold();
+        // Most pairs the broadphase hands over do not touch: the gap between the box and
+        // the segment's bounding box rules them out before any search.
+        btScalar gap2 = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar lo = std::fmin(a[i], b[i]), hi = std::fmax(a[i], b[i]);
+            const btScalar gap = std::fmax(lo - half[i], -half[i] - hi);
+            if (gap > 0) gap2 += gap * gap;
+        }
+        if (gap2 > reach * reach) {
+            result->refreshContactPoints();
+            return;
+        }
 
         const btVector3 p = a + (b - a) * NearestOnSegment(a, b, half);
         btVector3 onBox = ClampToBox(p, half);
