@@ -102,13 +102,21 @@ void World::WakeComponent(Component& c) {
 void World::EnableComponent(Component& c) {
     if (c.m_enabledCalled) return;
     c.m_enabledCalled = true;
+    SyncTickBits(c);
     Invoke(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::DisableComponent(Component& c) {
     if (!c.m_enabledCalled) return;
     c.m_enabledCalled = false;
+    SyncTickBits(c);
     Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+// A disabled component (or one in an inactive object) leaves the walks until enabled.
+void World::SyncTickBits(Component& c) {
+    if (c.m_behaviourIndex >= m_behaviours.size() || m_behaviours[c.m_behaviourIndex] != &c) return;
+    m_behaviourTicks[c.m_behaviourIndex] = (c.m_started && c.m_enabledCalled) ? c.m_ticks : uint8_t{0};
 }
 
 void World::OnHierarchyActivated(GameObject& root) {
@@ -271,9 +279,7 @@ void World::RunStarts() {
         if (c->m_awoken && c->isActiveAndEnabled()) {
             c->m_started = true;
             c->m_startQueued = false;
-            if (c->m_behaviourIndex < m_behaviours.size() && m_behaviours[c->m_behaviourIndex] == c) {
-                m_behaviourTicks[c->m_behaviourIndex] = c->m_ticks;
-            }
+            SyncTickBits(*c);
             Invoke(*c, "Start", [&] { c->Start(); });
         } else {
             keep.push_back(h);
