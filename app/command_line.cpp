@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 namespace {
+// Beyond this a crowd no longer fits a stage and the start-up placement alone takes minutes.
+constexpr int64_t kMaxCrowd = 20000;
 
 bool ParseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -74,6 +76,7 @@ const char* UsageText() {
            "  --level L           start on level L (with --stage) instead of the saved one\n"
            "  --stage S           start on stage S of that level\n"
            "  --money N           set the bank's balance to N at start-up and store it\n"
+           "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --help              show this text\n";
 }
 
@@ -141,6 +144,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--money needs an amount");
             if (!ParseInteger(v, n) || n < 0) return fail("--money: '" + v + "' is not a whole amount from 0");
             o.money = n;
+        } else if (a == "--crowd") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--crowd needs a number of pawns");
+            if (!ParseInteger(v, n) || n < 0 || n > kMaxCrowd) {
+                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " + std::to_string(kMaxCrowd));
+            }
+            o.crowd = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }
