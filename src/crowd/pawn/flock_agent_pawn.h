@@ -99,10 +99,24 @@ public:
     engine::ActiveRagdoll* activeRagdoll() const;
 
     // --- carrying: the hands this pawn holds things in ---
+    // The carrying code (PawnCarrier, crowd/carry) decides what to take; the pawn only
+    // lends it the bodies to hold goods with and keeps which hand holds what.
     bool CanCarrySomething(const engine::Component* pickup) const;
     int NumOccupiedHands() const;
     // Puts an item in a hand (or empties it with null); the carrying code's door.
     void SetCarriedItem(int hand, engine::Component* item);
+    engine::Component* CarriedItem(int hand) const;
+    float TimePickedUp(int hand) const;
+    // Hands that can hold something (at most two).
+    int CarryHandCount() const;
+    // The bodies a joint of a carried item connects to; null when the pawn has none.
+    engine::Rigidbody* CarryHand(int hand) const;
+    engine::Rigidbody* CarryPelvis() const;
+    // Where the pawn looks from when it checks it can see an item.
+    engine::Vector3 SightOrigin() const;
+    // The pawn holds goods now (or no longer): its hands and pelvis must stay bodies.
+    void SetCarrying(bool carrying) { m_carrying = carrying; }
+    bool isCarrying() const { return m_carrying; }
 
     // --- trigger callbacks, public so tests can drive the zones without a physics step ---
     void OnTriggerEnter(engine::Collider& other) override;
@@ -181,6 +195,7 @@ private:
     int m_fallCount = 0;
     bool m_subscribed = false;
     bool m_positionKnown = false;
+    bool m_carrying = false;
 
     engine::TaskHandle m_fallTask;     // the running fall or jump
     engine::TaskHandle m_unpauseTask;  // the delayed release after a resume
