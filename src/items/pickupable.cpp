@@ -185,8 +185,8 @@ void Pickupable::OnTriggerEnter(engine::Collider& other) {
 // --- holding ---
 
 bool Pickupable::CanBePickedUp() const {
-    // Goods on their way to the bin (or in it) are out of play.
-    if (flightStarted()) return false;
+    // Goods not yet set up, or on their way to the bin (or in it), are out of play.
+    if (!started() || flightStarted()) return false;
     return m_numOfUtilizedAttachPoints < static_cast<int>(m_attachPoints.size());
 }
 
@@ -208,7 +208,7 @@ int Pickupable::GetAttachPoint(engine::Vector3 handPos) const {
 void Pickupable::AttachTo(engine::Rigidbody* hand, FlockAgentPawn* pawn, engine::Rigidbody* otherHand) {
     if (!hand) return;
     const int index = GetAttachPoint(hand->position());
-    if (index < 0) return;
+    if (index < 0 || static_cast<size_t>(index) >= m_attachedPawns.size()) return;
     const auto slot = static_cast<size_t>(index);
     if (engine::Collider* zone = m_colliders[slot].get()) zone->SetEnabled(false);
     m_attachedPawns[slot] = pawn;
