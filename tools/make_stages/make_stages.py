@@ -107,9 +107,24 @@ def flight_curves():
     }
 
 
+GOODS_SCALE = 1.35  # goods are drawn a little larger than life so they read next to the shoppers
+
+
+def scaled(v):
+    return [round(c * GOODS_SCALE, 3) for c in v]
+
+
 def item_template(name, parts, solid, grips, value, mass, large=False, kinematic=False, extra=None, zone_radius=0.55):
     """An item: a body with its look, a solid collider, one joint per grip point (each
     joint pulls its grip to the holder's hand or pelvis) and a hand zone at each grip."""
+    parts = [dict(p, size=scaled(p["size"]), center=scaled(p.get("center", [0, 0, 0]))) for p in parts]
+    solid = dict(solid)
+    for key in ("m_size", "m_center"):
+        if key in solid:
+            solid[key] = scaled(solid[key])
+    if "m_radius" in solid:
+        solid["m_radius"] = round(solid["m_radius"] * GOODS_SCALE, 3)
+    grips = [scaled(g) for g in grips]
     root = parts[0]
     renderer = {"type": "MeshRenderer", "m_mesh": root["mesh"], "m_size": root["size"],
                 "m_center": root.get("center", [0, 0, 0]), "m_material": {"name": name, "color": root["colour"]}}
@@ -181,7 +196,7 @@ def goods_templates():
         zone_radius=0.5)
     base = {"Can": 0.15, "Bottle": 0.21, "Cereal": 0.23, "Watermelon": 0.21, "Tv": 0.35, "Crate": 0.3,
             "GoldenCan": 0.16, "CashStack": 0.06}
-    return t, base
+    return t, {k: round(v * GOODS_SCALE, 3) for k, v in base.items()}
 
 
 TEMPLATES, BASE = goods_templates()
@@ -370,7 +385,7 @@ def coin_template():
     return {"name": "Coin", "layer": "Coin", "components": [
         {"type": "Rigidbody", "m_mass": 0.05, "m_drag": 0.3, "m_angularDrag": 0.5},
         {"type": "BoxCollider", "m_size": [0.34, 0.08, 0.34], "m_bounciness": 0.2},
-        {"type": "SphereCollider", "m_isTrigger": True, "m_radius": 0.45},
+        {"type": "SphereCollider", "m_isTrigger": True, "m_radius": 0.6},
         {"type": "MeshRenderer", "m_mesh": "Cylinder", "m_size": [0.34, 0.08, 0.34],
          "m_material": {"name": "Coin", "color": "#FFC21A"}},
         {"type": "Coin", "m_coinFX": "Prefabs/Effects/CoinCollect"}]}
