@@ -8,6 +8,7 @@
 // Editor field: "m_coinFX" (effect template path).
 #include <string>
 
+#include "items/delivery_zone.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"

@@ -131,9 +131,9 @@ struct PendingEvent {
     ContactPair pair;
 };
 
-// The solver, given only the contacts that push back. With per-island solving off,
-// Bullet hands the solver every manifold, triggers' included; left in, a trigger
-// would stop bodies like a wall.
+// The solver, given only the contacts that push back and have an awake side. With
+// per-island solving off, Bullet hands the solver every manifold: a trigger's would
+// stop bodies like a wall, and sleeping bodies' resting contacts would cost every step.
 class ResponseSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
