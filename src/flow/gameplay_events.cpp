@@ -25,3 +25,6 @@ void GameplayEvents::SendCanAfforUpgradeButtonEvent() { CanAfforUpgradeButton.Ra
 void GameplayEvents::SendUpgradedButtonEvent() { UpgradedButton.Raise(); }
 void GameplayEvents::SendAudioAdPlaybackEvent(bool completed) { AudioAdPlayback.Raise(completed); }
 void GameplayEvents::SendLevelGeneratedEvent() { LevelGeneratedEvent.Raise(); }
+void GameplayEvents::SendItemLandedInBinEvent(int value) { ItemLandedInBin.Raise(value); }
+void GameplayEvents::SendCoinsShotOutEvent(int count) { CoinsShotOut.Raise(count); }
+void GameplayEvents::SendCoinCollectedEvent() { CoinCollected.Raise(); }

@@ -59,6 +59,11 @@ public:
     static inline constinit MulticastEvent<PawnDataDelegate> ControllerNearTruck;
     static inline constinit MulticastEvent<BasicDelegate> ControllerLeftTruck;
     static inline constinit MulticastEvent<StringDelegate> ShowFTUEText;
+    // What a player hears at the truck: an item landed in the bin (its value), a burst
+    // of coins shot out (how many), a coin caught by the leader.
+    static inline constinit MulticastEvent<IntDelegate> ItemLandedInBin;
+    static inline constinit MulticastEvent<IntDelegate> CoinsShotOut;
+    static inline constinit MulticastEvent<BasicDelegate> CoinCollected;
 
     // Level set pieces, adverts and the end of a level.
     static inline constinit MulticastEvent<BasicDelegate> OpenFrontDoors;
@@ -97,6 +102,9 @@ public:
     static void SendShowFTUETextEvent(const std::string& text);
     static void SendFTUEGoodJobMessageEvent();
     static void SendControllerNearTruck(const PawnData& pawnData);
+    static void SendItemLandedInBinEvent(int value);
+    static void SendCoinsShotOutEvent(int count);
+    static void SendCoinCollectedEvent();
     static void SendControllerLeftTruck();
     static void SendAutoBankComplete();
     static void SendCanAfforUpgradeButtonEvent();

@@ -5,6 +5,7 @@
 
 #include "crowd/flock/flock_ai_controller.h"
 #include "economy/bank/base_bank.h"
+#include "flow/gameplay_events.h"
 #include "items/delivery_zone.h"
 #include "items/pickup_manager.h"
 #include "platform/core/asset_builder.h"
@@ -94,6 +95,7 @@ void Coin::Collect() {
     m_flyToPlayer = false;
     ZBGameplay::BaseBank::Instance()->AddMoney(1, std::string("none"), std::string("collect"));
     ++PickupManager::Instance()->stats().coinsCollected;
+    GameplayEvents::SendCoinCollectedEvent();
     if (!m_coinFX.empty()) engine::Instantiate(m_coinFX, transform().position(), engine::Quaternion::identity());
     world().Destroy(&gameObject());
 }

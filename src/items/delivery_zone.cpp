@@ -117,6 +117,7 @@ void DeliveryZone::PulseBin(int value, bool golden) {
     }
     ++m_deliveryCount;
     ++PickupManager::Instance()->stats().landed;
+    GameplayEvents::SendItemLandedInBinEvent(value);
 }
 
 engine::TimedTask DeliveryZone::CollectMore() {
@@ -171,6 +172,7 @@ void DeliveryZone::ShootCoinsOut() {
         if (auto* rb = go->GetComponent<engine::Rigidbody>()) rb->SetVelocity(velocity);
         ++PickupManager::Instance()->stats().coinsSpawned;
     }
+    GameplayEvents::SendCoinsShotOutEvent(count);
 }
 
 engine::TimedTask DeliveryZone::DisableCollidersOnAllCoins() {

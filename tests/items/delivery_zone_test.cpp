@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "flow/gameplay_events.h"
 #include "items/cash_pile_controller.h"
 #include "items_fixture.h"
@@ -91,6 +93,21 @@ TEST_F(DeliveryZoneTest, ThreeLandingsWithinTheCashAnimationGiveOneBinAnimationA
 TEST_F(DeliveryZoneTest, FiveCoinsPerStackAreExactlyFiveMoneyOnceAllAreCaught) {
     Settle();
     const int64_t before = Money();
+    int landed = 0, shot = 0, caught = 0;
+    const auto onLanded = IntDelegate::FromCallable(&landed, [&](int value) { landed += value; });
+    const auto onShot = IntDelegate::FromCallable(&shot, [&](int count) { shot += count; });
+    const auto onCaught = BasicDelegate::FromCallable(&caught, [&] { ++caught; });
+    GameplayEvents::ItemLandedInBin.Subscribe(onLanded);
+    GameplayEvents::CoinsShotOut.Subscribe(onShot);
+    GameplayEvents::CoinCollected.Subscribe(onCaught);
+    struct Unsubscribe {
+        std::function<void()> f;
+        ~Unsubscribe() { f(); }
+    } unsubscribe{[&] {
+        GameplayEvents::ItemLandedInBin.Unsubscribe(onLanded);
+        GameplayEvents::CoinsShotOut.Unsubscribe(onShot);
+        GameplayEvents::CoinCollected.Unsubscribe(onCaught);
+    }};
     truck.zone->PulseBin(100, false);
     StepSeconds(0.25, 1.0f / 60.0f);
     std::vector<Coin*> coins = Coins();
@@ -116,6 +133,9 @@ TEST_F(DeliveryZoneTest, FiveCoinsPerStackAreExactlyFiveMoneyOnceAllAreCaught) {
     EXPECT_TRUE(Coins().empty());
     EXPECT_EQ(PickupManager::Instance()->stats().coinsSpawned, 5);
     EXPECT_EQ(PickupManager::Instance()->stats().coinsCollected, 5);
+    EXPECT_EQ(landed, 100);
+    EXPECT_EQ(shot, 5);
+    EXPECT_EQ(caught, 5);
 }
 
 TEST_F(DeliveryZoneTest, NoCoinsWithoutCoinsPerStackButTheLandingCounts) {
