@@ -20,6 +20,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_registration.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace {
 
@@ -53,6 +54,27 @@ void BM_FrameWithSleepingGoods(benchmark::State& state) {
     state.counters["goods"] = count;
 }
 BENCHMARK(BM_FrameWithSleepingGoods)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The same number of plain resting boxes: what any 300 bodies cost the physics, so the
+// difference to the goods above is the goods' own share.
+void BM_FrameWithRestingBoxes(benchmark::State& state) {
+    Prepare();
+    engine::World world(1);
+    engine::InstallPhysics(world);
+    engine::GameObject* floor = world.CreateGameObject("Floor");
+    floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = world.CreateGameObject("Box");
+        go->transform().SetPosition({-18.0f + 1.2f * static_cast<float>(i % 30), 0.2f, -18.0f + 1.2f * static_cast<float>(i / 30)});
+        go->AddComponent<engine::Rigidbody>()->SetMass(0.12f);
+        go->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.4f, 0.3f});
+    }
+    for (int i = 0; i < 300; ++i) world.Step(1.0f / 60.0f);
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameWithRestingBoxes)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // 1,000 coins flying to a target in a world without physics: only the coins' own code.
 void BM_FlyingCoins(benchmark::State& state) {

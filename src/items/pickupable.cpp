@@ -373,9 +373,12 @@ void Pickupable::Land() {
 // --- every frame ---
 
 void Pickupable::Update() {
-    const bool autoBanking = GameManager::Exist() && GameManager::Instance()->GameIsAutoBanking();
-    if (m_waitingToBeDelivered && !autoBanking) TryToDeliver();
-    if (m_waitingToBeAutoBanked && autoBanking) TryToAutoBank();
+    // Most goods wait for nothing: the game manager is asked only by those that do.
+    if (m_waitingToBeDelivered || m_waitingToBeAutoBanked) {
+        const bool autoBanking = GameManager::Exist() && GameManager::Instance()->GameIsAutoBanking();
+        if (m_waitingToBeDelivered && !autoBanking) TryToDeliver();
+        if (m_waitingToBeAutoBanked && autoBanking) TryToAutoBank();
+    }
     // A flight of no length lands at once.
     if (flightStarted() && !m_landed) AdvanceFlight(world().time().deltaTime);
     if (m_closeToMorphTimer > 0.0f && !m_attached) {
