@@ -110,6 +110,9 @@ void Pickupable::Start() {
     m_awakeLayer = gameObject().layer();
     m_sleepLayer = engine::ProjectSettings::NameToLayer(SLEEP_LAYER);
     Sleep();
+    // Goods are authored at rest: their bodies start asleep too, instead of settling
+    // for the physics' own two seconds. A touch wakes them.
+    if (engine::Rigidbody* rb = m_rigidBody.get()) rb->Sleep();
 
     if (manager) manager->AddPickupableValue(this);
     m_cashPileController = gameObject().GetComponentInParent<CashPileController>();

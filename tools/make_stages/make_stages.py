@@ -212,9 +212,11 @@ def item(name, kind, x, y, z, yaw=0.0):
 def floor_cluster(prefix, x, z, rng, count):
     """A little heap of small goods on the floor around (x, z)."""
     out = []
+    spacing = 0.75  # apart enough that no two goods start touching
     for i in range(count):
         kind = rng.choice(SMALL)
-        dx, dz = rng.uniform(-0.7, 0.7), rng.uniform(-0.7, 0.7)
+        dx = (i % 2 - 0.5) * spacing + rng.uniform(-0.05, 0.05)
+        dz = (i // 2 - (count - 1) // 4) * spacing + rng.uniform(-0.05, 0.05)
         out.append(item(f"{prefix}_{i}", kind, x + dx, 0, z + dz, rng.uniform(0, 360)))
     return out
 

@@ -3,13 +3,14 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/render_list.h"
 
 namespace engine {
 
 VirtualCamera* CameraBrain::PickLive(World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) continue;
+    for (VirtualCamera* v : RenderList<VirtualCamera>::All()) {
+        if (&v->world() != &world || !v->isActiveAndEnabled()) continue;
         if (!best || v->priority() > best->priority() ||
             (v->priority() == best->priority() && v->activationStamp() > best->activationStamp())) {
             best = v;

@@ -29,6 +29,7 @@
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/core/quaternion.h"
+#include "platform/render/render_list.h"
 
 namespace engine {
 
@@ -48,6 +49,13 @@ float FollowDampingFactor(float damping, float dt);
 
 class VirtualCamera : public Component {
 public:
+    // Listed from construction to destruction, so the brain finds the cameras without
+    // walking every object of the world each frame.
+    VirtualCamera() { RenderList<VirtualCamera>::Add(this); }
+    ~VirtualCamera() override { RenderList<VirtualCamera>::Remove(this); }
+    VirtualCamera(const VirtualCamera&) = delete;
+    VirtualCamera& operator=(const VirtualCamera&) = delete;
+
     static void DescribeFields(FieldTable<VirtualCamera>& t) {
         t.Field("m_priority", &VirtualCamera::m_priority)
             .Field("m_follow", &VirtualCamera::m_follow)
@@ -89,6 +97,9 @@ protected:
     void Start() override;
 
 private:
+    friend class RenderList<VirtualCamera>;
+    size_t m_renderListIndex = 0;
+
     int m_priority = 10;
     Handle<GameObject> m_follow;
     Handle<GameObject> m_lookAt;
