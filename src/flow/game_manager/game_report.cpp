@@ -19,7 +19,7 @@ void RegisterGameReport() {
         // The bank reads the stored balance, so this is right before any bank has woken too.
         ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance();
         writer.Set("money", bank->Money());
-        // Earned on the stage on the floor (since its round started).
+        // What the stage on the floor has earned since its round started.
         writer.Set("money_earned", bank->GetMoneyEarned());
         // The stage actually on the floor, which a restart or the next run picks from progress.
         if (ZBGameplay::LevelManager::Exist()) writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
