@@ -362,9 +362,10 @@ def final_piece():
     objects.append(box("LoadingBay", [0, 0.01, 5], [12, 0.02, 8], "#FFE8A3", collider=False, shadows=False))
     objects.append(truck())
     # The delivery zone faces the shoppers (its forward is -Z), so coins shoot towards them.
-    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 5], "rotation": [0, 180, 0], "layer": "Trigger",
+    # It reaches past the truck's sides, so a leader pushing on round the truck stays at it.
+    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 8.5], "rotation": [0, 180, 0], "layer": "Trigger",
                     "components": [
-                        {"type": "BoxCollider", "m_isTrigger": True, "m_size": [16, 3, 8]},
+                        {"type": "BoxCollider", "m_isTrigger": True, "m_size": [18, 3, 15]},
                         {"type": "DeliveryZone", "m_bin": {"ref": "StageFinal/Truck/Bin"},
                          "m_moneyUnitHUDAttachmentPoint": {"ref": "StageFinal/Truck/MoneyPoint"},
                          "m_binAnimator": {"ref": "StageFinal/Truck"},
