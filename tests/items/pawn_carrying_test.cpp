@@ -103,7 +103,7 @@ TEST_F(PawnCarryingTest, AStuckItemIsGivenUpAfterTenSecondsOfPushingAndNothingIs
 
 TEST_F(PawnCarryingTest, TheLeaderAtTheTruckMakesEveryCarrierNearItsEntryPointDeliverUntilItLeaves) {
     auto truck = MakeDeliveryZone({0.0f, 0.0f, 20.0f});
-    TestPawn leader = MakeLeader({0.0f, 1.0f, 17.5f});
+    TestPawn leader = MakeLeader({0.0f, 1.0f, 15.5f});
     leader.object->AddComponent<PawnCarrier>();
     TestPawn near = MakeCarrier({1.0f, 1.0f, 14.0f});
     TestPawn far = MakeCarrier({1.0f, 1.0f, 5.0f});
@@ -115,16 +115,24 @@ TEST_F(PawnCarryingTest, TheLeaderAtTheTruckMakesEveryCarrierNearItsEntryPointDe
     std::vector<engine::Vector3> entries;
     GameplayEvents::ControllerNearTruck.Subscribe(
         PawnDataDelegate::FromCallable(this, [&](const PawnData& d) { entries.push_back(d.ControllerPosition()); }));
+    int left = 0;
+    GameplayEvents::ControllerLeftTruck.Subscribe(BasicDelegate::FromCallable(this, [&] { ++left; }));
+    // Body and reach both report the zone: one arrival, one departure.
+    CarrierOf(leader)->OnTriggerEnter(*truck.trigger);
     CarrierOf(leader)->OnTriggerEnter(*truck.trigger);
     GameplayEvents::ControllerNearTruck.Unsubscribe(PawnDataDelegate::FromCallable(this, [](const PawnData&) {}));
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NEAR(entries[0].z, 17.5f, 1e-3f);
+    EXPECT_NEAR(entries[0].z, 15.5f, 1e-3f);
     EXPECT_TRUE(CarrierOf(near)->controllerNearTruck());
     Frames(1);
     EXPECT_TRUE(a.item->waitingToBeDelivered() || a.item->flightStarted());
     EXPECT_NEAR(a.item->moveDurationInSecs(), 0.5f, 1e-6f);
     EXPECT_FALSE(b.item->waitingToBeDelivered()) << "9 units from the entry point is too far";
     CarrierOf(leader)->OnTriggerExit(*truck.trigger);
+    EXPECT_EQ(left, 0) << "still half inside";
+    CarrierOf(leader)->OnTriggerExit(*truck.trigger);
+    GameplayEvents::ControllerLeftTruck.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+    EXPECT_EQ(left, 1);
     EXPECT_FALSE(CarrierOf(far)->controllerNearTruck());
     far.body->MovePosition({1.0f, 1.0f, 16.0f});
     Frames(3);

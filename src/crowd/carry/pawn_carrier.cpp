@@ -80,8 +80,9 @@ void PawnCarrier::OnTriggerEnter(engine::Collider& other) {
     if (!self) return;
     engine::GameObject& zone = other.gameObject();
     if (self->m_controller) {
+        // The leader's body and its reach both report the zone: it arrives with the first.
         if (auto* truck = dynamic_cast<engine::Component*>(zone.GetComponent<PawnDeliveryZoneSource>())) {
-            GameplayEvents::SendControllerNearTruck(PawnData(truck, self->GetPosition()));
+            if (m_truckContacts++ == 0) GameplayEvents::SendControllerNearTruck(PawnData(truck, self->GetPosition()));
         }
         return;
     }
@@ -94,7 +95,8 @@ void PawnCarrier::OnTriggerEnter(engine::Collider& other) {
 void PawnCarrier::OnTriggerExit(engine::Collider& other) {
     FlockAgentPawn* self = m_pawn.get();
     if (!self || !self->m_controller) return;
-    if (other.gameObject().GetComponent<PawnDeliveryZoneSource>()) GameplayEvents::SendControllerLeftTruck();
+    if (!other.gameObject().GetComponent<PawnDeliveryZoneSource>() || m_truckContacts == 0) return;
+    if (--m_truckContacts == 0) GameplayEvents::SendControllerLeftTruck();
 }
 
 void PawnCarrier::TouchedPickupable(ICarriable* item) {

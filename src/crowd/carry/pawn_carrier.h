@@ -91,5 +91,6 @@ private:
     bool m_dontPickAnythingUp = false;
     bool m_controllerNearTruck = false;
     std::optional<PawnData> m_controllerPawnData;
+    int m_truckContacts = 0;  // the leader's colliders inside a truck's zone
     bool m_subscribed = false;
 };
