@@ -327,13 +327,17 @@ void Pickupable::StartDelivery() {
     m_moveTimer = 0.0f;
     m_moveOrigin = transform().position();
     m_moveDestination = zone ? zone->BinPosition() : m_moveOrigin;
-    std::vector<engine::BoxCollider*> boxes;
-    gameObject().GetComponentsInChildren<engine::BoxCollider>(boxes);
-    for (engine::BoxCollider* box : boxes) box->SetEnabled(false);
+    // Every collider goes, hand zones and round shapes too: the goods shrink on the way,
+    // and a live shape would be rebuilt at each new scale, for nothing to touch.
+    std::vector<engine::Collider*> colliders;
+    gameObject().GetComponentsInChildren<engine::Collider>(colliders);
+    for (engine::Collider* c : colliders) c->SetEnabled(false);
     if (engine::Rigidbody* rb = m_rigidBody.get()) {
         rb->SetUseGravity(false);
         rb->SetVelocity(engine::Vector3::zero());
         rb->SetAngularVelocity(engine::Vector3::zero());
+        // Moved by the flight alone from here on.
+        rb->SetIsKinematic(true);
     }
     const float size = Size();
     m_binMoveTargetScale = size > MAX_SIZE_FOR_BIN ? MAX_SIZE_FOR_BIN / size : 1.0f;
@@ -365,7 +369,6 @@ void Pickupable::Land() {
     // The timer is past the duration from here on, so the flight is never entered again.
     m_moveTimer = std::max(m_moveTimer, m_moveDurationInSecs);
     m_landed = true;
-    if (engine::Rigidbody* rb = m_rigidBody.get()) rb->SetIsKinematic(true);
     StartTask(ZBGameplay::TimedTaskUtils::ScaleTo(&transform(), transform().localScale(), engine::Vector3::zero(), 0.2f));
     for (const auto& handle : m_additionalObjects) {
         if (engine::GameObject* go = handle.get()) go->SetActive(false);

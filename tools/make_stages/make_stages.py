@@ -362,10 +362,15 @@ def final_piece():
     objects.append(box("LoadingBay", [0, 0.01, 5], [12, 0.02, 8], "#FFE8A3", collider=False, shadows=False))
     objects.append(truck())
     # The delivery zone faces the shoppers (its forward is -Z), so coins shoot towards them.
-    # It reaches past the truck's sides, so a leader pushing on round the truck stays at it.
-    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 8.5], "rotation": [0, 180, 0], "layer": "Trigger",
+    # Dock rails close the bay beside the truck: the shop ends at the truck, and a leader
+    # pushing on waits in front of it, where the coins land.
+    for side in (-1, 1):
+        x = side * (2.5 + (WIDTH / 2 - 2.5) / 2)
+        objects.append(box(f"DockRail{'L' if side < 0 else 'R'}", [x, 0.6, 9.3], [WIDTH / 2 - 2.5, 1.2, 0.6], "#FFB703",
+                           layer="Wall"))
+    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 5], "rotation": [0, 180, 0], "layer": "Trigger",
                     "components": [
-                        {"type": "BoxCollider", "m_isTrigger": True, "m_size": [18, 3, 15]},
+                        {"type": "BoxCollider", "m_isTrigger": True, "m_size": [16, 3, 8]},
                         {"type": "DeliveryZone", "m_bin": {"ref": "StageFinal/Truck/Bin"},
                          "m_moneyUnitHUDAttachmentPoint": {"ref": "StageFinal/Truck/MoneyPoint"},
                          "m_binAnimator": {"ref": "StageFinal/Truck"},
