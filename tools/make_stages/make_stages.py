@@ -368,7 +368,9 @@ def final_piece():
         x = side * (2.5 + (WIDTH / 2 - 2.5) / 2)
         objects.append(box(f"DockRail{'L' if side < 0 else 'R'}", [x, 0.6, 9.3], [WIDTH / 2 - 2.5, 1.2, 0.6], "#FFB703",
                            layer="Wall"))
-    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 5], "rotation": [0, 180, 0], "layer": "Trigger",
+    # Only shoppers' reach meets the zone ("TruckZone"): one small sphere per shopper
+    # instead of every body part.
+    objects.append({"name": "DeliveryZone", "position": [0, 1.5, 5], "rotation": [0, 180, 0], "layer": "TruckZone",
                     "components": [
                         {"type": "BoxCollider", "m_isTrigger": True, "m_size": [16, 3, 8]},
                         {"type": "DeliveryZone", "m_bin": {"ref": "StageFinal/Truck/Bin"},
