@@ -283,3 +283,22 @@ TEST_F(PickupableTest, GoodsInFlightCannotBeTakenAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickupableTest, ATruckUnloadedWhileGoodsFlyToItLeavesTheGoodsToLandHarmlessly) {
+    for (int i = 0; i < 4; ++i) MakeCarrier({20.0f + 3.0f * static_cast<float>(i), 1.0f, -20.0f});
+    auto truck = MakeDeliveryZone({0.0f, 0.0f, 10.0f});
+    TestItem t = MakeItem({0.0f, 1.0f, 0.0f});
+    Frames(2);
+    StepSeconds(0.2, 1.0f / 60.0f);
+    t.item->RequestDelivery(truck.zone, 500.0f);
+    Frames(3);
+    ASSERT_TRUE(t.item->flightStarted());
+    world->Destroy(truck.object);
+    StepSeconds(0.6, 1.0f / 60.0f);
+    EXPECT_TRUE(t.item->landed());
+    EXPECT_TRUE(engine::Log::Errors().empty());
+}
+
+}  // namespace
