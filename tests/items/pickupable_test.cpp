@@ -76,11 +76,11 @@ TEST_F(PickupableTest, ABonusGoldItemIsNeverCountedButStillFliesAndPulses) {
 TEST_F(PickupableTest, AllItemsPickedFollowsTheLastCountAndEveryLaterOne) {
     for (int i = 0; i < 3; ++i) MakeItem({static_cast<float>(i), 1.0f, 0.0f});
     Frames(2);
-    PickupManager* manager = PickupManager::Instance();
-    for (int i = 0; i < 4; ++i) manager->PickuablePicked(nullptr);
+    PickupManager* pickups = PickupManager::Instance();
+    for (int i = 0; i < 4; ++i) pickups->PickuablePicked(nullptr);
     EXPECT_EQ(log.events, (std::vector<std::string>{"picked", "picked", "picked", "all", "picked", "all"}));
     GameplayEvents::SendLeveloadedEvent();
-    EXPECT_EQ(manager->pickedItemCount(), 0);
+    EXPECT_EQ(pickups->pickedItemCount(), 0);
 }
 
 TEST_F(PickupableTest, LargeGoodsShrinkIntoTheBinAndSmallOnesKeepTheirSize) {
