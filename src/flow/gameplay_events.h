@@ -59,11 +59,6 @@ public:
     static inline constinit MulticastEvent<PawnDataDelegate> ControllerNearTruck;
     static inline constinit MulticastEvent<BasicDelegate> ControllerLeftTruck;
     static inline constinit MulticastEvent<StringDelegate> ShowFTUEText;
-    // What a player hears at the truck: an item landed in the bin (its value), a burst
-    // of coins shot out (how many), a coin caught by the leader.
-    static inline constinit MulticastEvent<IntDelegate> ItemLandedInBin;
-    static inline constinit MulticastEvent<IntDelegate> CoinsShotOut;
-    static inline constinit MulticastEvent<BasicDelegate> CoinCollected;
 
     // Level set pieces, adverts and the end of a level.
     static inline constinit MulticastEvent<BasicDelegate> OpenFrontDoors;
@@ -77,6 +72,16 @@ public:
     static inline constinit MulticastEvent<BasicDelegate> FTUEGoodJobMessage;
     static inline constinit MulticastEvent<BasicDelegate> CanAfforUpgradeButton;
     static inline constinit MulticastEvent<BasicDelegate> UpgradedButton;
+
+    // What a player hears: the moments of a round that have a sound (the game's sound
+    // player listens). Raised where they happen; a bump carries the push that caused it.
+    static inline constinit MulticastEvent<BasicDelegate> PawnJoined;
+    static inline constinit MulticastEvent<BasicDelegate> PawnFell;
+    static inline constinit MulticastEvent<FloatDelegate> PawnBumped;  // push, world units
+    static inline constinit MulticastEvent<ItemDelegate> ItemGrabbed;
+    static inline constinit MulticastEvent<ItemDelegate> ItemLanded;
+    static inline constinit MulticastEvent<IntDelegate> CoinsShotOut;  // coins in the burst
+    static inline constinit MulticastEvent<BasicDelegate> CoinCollected;
 
     // Public hooks.
     static inline constinit MulticastAction<bool> ShowUpgrade;
@@ -102,13 +107,17 @@ public:
     static void SendShowFTUETextEvent(const std::string& text);
     static void SendFTUEGoodJobMessageEvent();
     static void SendControllerNearTruck(const PawnData& pawnData);
-    static void SendItemLandedInBinEvent(int value);
-    static void SendCoinsShotOutEvent(int count);
-    static void SendCoinCollectedEvent();
     static void SendControllerLeftTruck();
     static void SendAutoBankComplete();
     static void SendCanAfforUpgradeButtonEvent();
     static void SendUpgradedButtonEvent();
     static void SendAudioAdPlaybackEvent(bool completed);
     static void SendLevelGeneratedEvent();
+    static void SendPawnJoinedEvent();
+    static void SendPawnFellEvent();
+    static void SendPawnBumpedEvent(float push);
+    static void SendItemGrabbedEvent(Pickupable* item);
+    static void SendItemLandedEvent(Pickupable* item);
+    static void SendCoinsShotOutEvent(int coins);
+    static void SendCoinCollectedEvent();
 };

@@ -117,7 +117,6 @@ void DeliveryZone::PulseBin(int value, bool golden) {
     }
     ++m_deliveryCount;
     ++PickupManager::Instance()->stats().landed;
-    GameplayEvents::SendItemLandedInBinEvent(value);
 }
 
 engine::TimedTask DeliveryZone::CollectMore() {

@@ -8,6 +8,7 @@
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
 #include "flow/game_manager/game_manager.h"
+#include "flow/gameplay_events.h"
 #include "items/cash_pile_controller.h"
 #include "items/delivery_zone.h"
 #include "items/item_bounds.h"
@@ -226,6 +227,7 @@ void Pickupable::AttachTo(engine::Rigidbody* hand, FlockAgentPawn* pawn, engine:
         }
     }
     m_attached = true;
+    GameplayEvents::SendItemGrabbedEvent(this);
     if (!m_everGrabbed) {
         m_everGrabbed = true;
         ++PickupManager::Instance()->stats().grabbed;
@@ -373,6 +375,7 @@ void Pickupable::Land() {
     for (const auto& handle : m_additionalObjects) {
         if (engine::GameObject* go = handle.get()) go->SetActive(false);
     }
+    GameplayEvents::SendItemLandedEvent(this);
     if (DeliveryZone* zone = m_moveDeliveryZone.get()) zone->PulseBin(m_value, m_specialItem.get() != nullptr);
 }
 

@@ -93,18 +93,15 @@ TEST_F(DeliveryZoneTest, ThreeLandingsWithinTheCashAnimationGiveOneBinAnimationA
 TEST_F(DeliveryZoneTest, FiveCoinsPerStackAreExactlyFiveMoneyOnceAllAreCaught) {
     Settle();
     const int64_t before = Money();
-    int landed = 0, shot = 0, caught = 0;
-    const auto onLanded = IntDelegate::FromCallable(&landed, [&](int value) { landed += value; });
+    int shot = 0, caught = 0;
     const auto onShot = IntDelegate::FromCallable(&shot, [&](int count) { shot += count; });
     const auto onCaught = BasicDelegate::FromCallable(&caught, [&] { ++caught; });
-    GameplayEvents::ItemLandedInBin.Subscribe(onLanded);
     GameplayEvents::CoinsShotOut.Subscribe(onShot);
     GameplayEvents::CoinCollected.Subscribe(onCaught);
     struct Unsubscribe {
         std::function<void()> f;
         ~Unsubscribe() { f(); }
     } unsubscribe{[&] {
-        GameplayEvents::ItemLandedInBin.Unsubscribe(onLanded);
         GameplayEvents::CoinsShotOut.Unsubscribe(onShot);
         GameplayEvents::CoinCollected.Unsubscribe(onCaught);
     }};
@@ -133,7 +130,6 @@ TEST_F(DeliveryZoneTest, FiveCoinsPerStackAreExactlyFiveMoneyOnceAllAreCaught) {
     EXPECT_TRUE(Coins().empty());
     EXPECT_EQ(PickupManager::Instance()->stats().coinsSpawned, 5);
     EXPECT_EQ(PickupManager::Instance()->stats().coinsCollected, 5);
-    EXPECT_EQ(landed, 100);
     EXPECT_EQ(shot, 5);
     EXPECT_EQ(caught, 5);
 }

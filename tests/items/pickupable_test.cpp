@@ -23,10 +23,14 @@ protected:
         ItemsFixture::SetUp();
         GameplayEvents::ItemPicked.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { log.Add("picked"); }));
         GameplayEvents::AllItemsPicked.Subscribe(BasicDelegate::FromCallable(this, [this] { log.Add("all"); }));
+        GameplayEvents::ItemGrabbed.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("grab"); }));
+        GameplayEvents::ItemLanded.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("land"); }));
     }
     void TearDown() override {
         GameplayEvents::ItemPicked.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
         GameplayEvents::AllItemsPicked.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+        GameplayEvents::ItemGrabbed.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
+        GameplayEvents::ItemLanded.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
         ItemsFixture::TearDown();
     }
     // Four pawns in the crowd: the spacing of flights is 0.12 s.
@@ -34,6 +38,7 @@ protected:
         for (int i = 0; i < n; ++i) MakeCarrier({20.0f + 3.0f * static_cast<float>(i), 1.0f, -20.0f});
     }
     testing_support::Recorder log;
+    testing_support::Recorder sounds;
 };
 
 TEST_F(PickupableTest, TheValueIsScaledOnceToTheNearestIntegerWithHalvesToEven) {
@@ -67,6 +72,7 @@ TEST_F(PickupableTest, ABonusGoldItemIsNeverCountedButStillFliesAndPulses) {
     StepSeconds(0.5, 1.0f / 60.0f);
     EXPECT_TRUE(gold.item->landed());
     EXPECT_EQ(truck.zone->DeliveryCount(), 1);
+    EXPECT_EQ(sounds.Count("land"), 1u);
     EXPECT_TRUE(log.events.empty()) << "no ItemPicked, no AllItemsPicked";
     counted.item->RequestDelivery(truck.zone, 300.0f);
     Frames(1);
@@ -202,6 +208,7 @@ TEST_F(PickupableTest, LettingGoReopensTheHandZoneButAThrowLeavesThemAsTheyWere)
     auto* carrier = pawn.object->GetComponent<PawnCarrier>();
     ASSERT_TRUE(carrier->PickItUp(t.item));
     EXPECT_EQ(pawn.pawn->NumOccupiedHands(), 1);
+    EXPECT_EQ(sounds.Count("grab"), 1u);
     EXPECT_EQ(t.item->m_attachPoints[0]->xMotion(), Motion::Locked);
     t.item->PawnLetsGo(pawn.pawn);
     EXPECT_TRUE(t.item->handZone(0)->enabled());
