@@ -185,8 +185,8 @@ TEST_F(PickupableTest, APelvisCarriedItemTakesThePointNearestThePelvisAndTheHipJ
     TestItem t = MakeItem({0.0f, 0.7f, 0.0f}, ItemOptions{.grips = {{-0.5f, 0, 0}, {0.5f, 0, 0}}, .pelvis = true});
     TestPawn pawn = MakeCarrier({0.8f, 1.0f, 0.0f});
     Frames(2);
-    engine::Rigidbody* pelvis = pawn.pawn->CarryPelvis();
-    engine::Rigidbody* hand = pawn.pawn->CarryHand(0);
+    engine::Rigidbody* pelvis = pawn.pawn->PelvisBody();
+    engine::Rigidbody* hand = pawn.pawn->HandBody(0);
     t.item->AttachTo(pelvis, pawn.pawn, hand);
     EXPECT_EQ(t.item->attachedPawn(1), pawn.pawn) << "the grip at +0.5 is nearer the pelvis at +0.8";
     EXPECT_EQ(t.item->m_attachPoints[1]->connectedBody(), pelvis);
@@ -237,7 +237,7 @@ TEST_F(PickupableTest, ASharedLargeItemReleasedByOneCarrierStaysWithTheOther) {
     EXPECT_EQ(t.item->numOfUtilizedAttachPoints(), 1);
     EXPECT_TRUE(t.item->IsBeingCarried());
     EXPECT_EQ(t.item->attachedPawn(1), right.pawn);
-    EXPECT_EQ(t.item->m_attachPoints[1]->connectedBody(), right.pawn->CarryPelvis());
+    EXPECT_EQ(t.item->m_attachPoints[1]->connectedBody(), right.pawn->PelvisBody());
     EXPECT_EQ(t.item->hipAttachPoint(0)->connectedBody(), nullptr);
     EXPECT_EQ(left.pawn->NumOccupiedHands(), 0);
     EXPECT_EQ(right.pawn->NumOccupiedHands(), 1);
@@ -252,7 +252,6 @@ TEST_F(PickupableTest, AnItemDestroyedWhileCarriedEmptiesTheHandsHoldingIt) {
     world->Destroy(t.object);
     Frames(2);
     EXPECT_EQ(pawn.pawn->NumOccupiedHands(), 0);
-    EXPECT_FALSE(pawn.pawn->isCarrying());
     EXPECT_TRUE(pawn.pawn->CanCarrySomething(nullptr));
     EXPECT_TRUE(engine::Log::Errors().empty());
 }

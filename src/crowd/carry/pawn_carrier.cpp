@@ -131,19 +131,19 @@ bool PawnCarrier::PickItUp(ICarriable* item) {
     if (!item || !self || m_dontPickAnythingUp || !CanSee(*item)) return false;
     for (int i = 0; i < self->CarryHandCount(); ++i) {
         if (self->CarriedItem(i)) continue;
-        // Marked as carrying first, so the pawn has its hand and pelvis bodies ready.
-        self->SetCarrying(true);
+        // The hand is taken first: that holds the pawn's ragdoll out, so its hand and
+        // pelvis are real bodies for the item's joints.
+        self->SetCarriedItem(i, dynamic_cast<engine::Component*>(item));
         if (item->PelvisCarried()) {
-            item->AttachTo(self->CarryPelvis(), self, self->CarryHand(i));
+            item->AttachTo(self->PelvisBody(), self, self->HandBody(i));
         } else {
-            item->AttachTo(self->CarryHand(i), self, nullptr);
+            item->AttachTo(self->HandBody(i), self, nullptr);
         }
         if (s_lightHaptic) {
             s_lightHaptic();
         } else {
             Zembrik::TriggerHaptics(ZBHaptics::HapticType::LIGHT);
         }
-        self->SetCarriedItem(i, dynamic_cast<engine::Component*>(item));
         UpdateHandsMaterial();
         return true;
     }
@@ -158,7 +158,6 @@ void PawnCarrier::ReleaseItem(const ICarriable* item) {
         // A destroyed item reads as empty and is cleared on the way.
         if (!held || CarriableOf(held) == item) self->SetCarriedItem(i, nullptr);
     }
-    self->SetCarrying(self->NumOccupiedHands() > 0);
     UpdateHandsMaterial();
 }
 
@@ -169,7 +168,6 @@ void PawnCarrier::ReleaseAll() {
         if (ICarriable* item = CarriableOf(self->CarriedItem(i))) item->PawnLetsGo(self);
         self->SetCarriedItem(i, nullptr);
     }
-    self->SetCarrying(false);
     UpdateHandsMaterial();
 }
 

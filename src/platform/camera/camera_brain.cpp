@@ -9,7 +9,7 @@ namespace engine {
 
 VirtualCamera* CameraBrain::PickLive(World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : RenderList<VirtualCamera>::All()) {
+    for (VirtualCamera* v : VirtualCamera::Enabled()) {
         if (&v->world() != &world || !v->isActiveAndEnabled()) continue;
         if (!best || v->priority() > best->priority() ||
             (v->priority() == best->priority() && v->activationStamp() > best->activationStamp())) {

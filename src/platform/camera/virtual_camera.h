@@ -24,12 +24,12 @@
 // ("WorldSpace" | "LockToTargetWithWorldUp").
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/core/quaternion.h"
-#include "platform/render/render_list.h"
 
 namespace engine {
 
@@ -49,13 +49,6 @@ float FollowDampingFactor(float damping, float dt);
 
 class VirtualCamera : public Component {
 public:
-    // Listed from construction to destruction, so the brain finds the cameras without
-    // walking every object of the world each frame.
-    VirtualCamera() { RenderList<VirtualCamera>::Add(this); }
-    ~VirtualCamera() override { RenderList<VirtualCamera>::Remove(this); }
-    VirtualCamera(const VirtualCamera&) = delete;
-    VirtualCamera& operator=(const VirtualCamera&) = delete;
-
     static void DescribeFields(FieldTable<VirtualCamera>& t) {
         t.Field("m_priority", &VirtualCamera::m_priority)
             .Field("m_follow", &VirtualCamera::m_follow)
@@ -92,14 +85,21 @@ public:
     // Increases each time a virtual camera is enabled: breaks priority ties.
     uint64_t activationStamp() const { return m_activationStamp; }
 
+    // The enabled virtual cameras of every world, kept as they are enabled and disabled,
+    // so the brain picks the live one without scanning the world's objects each frame.
+    static const std::vector<VirtualCamera*>& Enabled();
+
+    VirtualCamera() = default;
+    ~VirtualCamera() override;
+    VirtualCamera(const VirtualCamera&) = delete;
+    VirtualCamera& operator=(const VirtualCamera&) = delete;
+
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
-    friend class RenderList<VirtualCamera>;
-    size_t m_renderListIndex = 0;
-
     int m_priority = 10;
     Handle<GameObject> m_follow;
     Handle<GameObject> m_lookAt;
@@ -110,6 +110,8 @@ private:
     bool m_hasPose = false;
     Handle<GameObject> m_poseTarget;  // the follow target the pose was damped towards
     uint64_t m_activationStamp = 0;
+    bool m_listed = false;
+    void Unlist();
 };
 
 }  // namespace engine
