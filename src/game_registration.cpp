@@ -10,6 +10,7 @@
 #include "flow/config/config_params.h"
 #include "flow/game_manager/game_manager_registration.h"
 #include "flow/game_manager/game_report.h"
+#include "items/items_registration.h"
 #include "levels/levels_registration.h"
 #include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
@@ -47,6 +48,7 @@ void RegisterAllComponents() {
     RegisterCrowdComponents();
     RegisterControlComponents();
     RegisterCrowdCameraComponents();
+    RegisterItemsComponents();
     RegisterLevelsComponents();
     RegisterScreenComponents();
     RegisterWidgetComponents();

@@ -1,5 +1,6 @@
 #include "crowd/crowd_registration.h"
 
+#include "crowd/carry/pawn_carrier.h"
 #include "crowd/crowd_report.h"
 #include "crowd/flock/flock_agent.h"
 #include "crowd/flock/flock_ai_controller.h"
@@ -24,6 +25,7 @@ void RegisterCrowdComponents() {
     registry.Register<ZBGameplay::FlockLead>("FlockLead");
     registry.Register<ZBGameplay::FlockAgent>("FlockAgent");
     registry.Register<FlockAgentPawn>("FlockAgentPawn");
+    registry.Register<PawnCarrier>("PawnCarrier");
     registry.Register<RagDoll>("RagDoll");
     registry.Register<ShopperLook>("ShopperLook");
     registry.Register<CharacterAnimatorController>("CharacterAnimatorController");

@@ -39,6 +39,7 @@ const BasicEventCase kBasicEvents[] = {
     {"CanAfforUpgradeButton", &GameplayEvents::CanAfforUpgradeButton,
      &GameplayEvents::SendCanAfforUpgradeButtonEvent},
     {"UpgradedButton", &GameplayEvents::UpgradedButton, &GameplayEvents::SendUpgradedButtonEvent},
+    {"CoinCollected", &GameplayEvents::CoinCollected, &GameplayEvents::SendCoinCollectedEvent},
 };
 
 // The bus is process-wide: every test leaves each list as it found it (empty).

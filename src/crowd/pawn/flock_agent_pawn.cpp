@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "crowd/carry/carriable.h"
+#include "crowd/carry/pawn_carrier.h"
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/frame_rate_monitor.h"
 #include "crowd/pawn/pawn_zone_sources.h"
@@ -446,6 +448,8 @@ void FlockAgentPawn::SetLOD(int lod) {
 }
 
 void FlockAgentPawn::RemoveFromFlock() {
+    // Goods held by a pawn that leaves must not stay jointed to it.
+    if (PawnCarrier* carrier = GetComponent<PawnCarrier>()) carrier->ReleaseAll();
     for (int hand = 0; hand < static_cast<int>(m_pickupCarriedInHand.size()); ++hand) SetCarriedItem(hand, nullptr);
     if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
 }
@@ -528,13 +532,34 @@ void FlockAgentPawn::OnTriggerExit(engine::Collider& other) {
 
 bool FlockAgentPawn::CanCarrySomething(const engine::Component* pickup) const {
     const size_t hands = std::min(m_hands.size(), m_pickupCarriedInHand.size());
+    // One pelvis: a large item rules out a second large one.
+    const auto* wanted = dynamic_cast<const ICarriable*>(pickup);
+    const bool wantedIsLarge = wanted && wanted->PelvisCarried();
     bool freeHand = false;
     for (size_t i = 0; i < hands; ++i) {
         engine::Component* held = m_pickupCarriedInHand[i].get();
         if (pickup && held == pickup) return false;
+        if (wantedIsLarge && held) {
+            const auto* heldItem = dynamic_cast<const ICarriable*>(held);
+            if (heldItem && heldItem->PelvisCarried()) return false;
+        }
         freeHand = freeHand || !held;
     }
     return freeHand;
+}
+
+float FlockAgentPawn::TimePickedUp(int hand) const {
+    if (hand < 0 || static_cast<size_t>(hand) >= m_timePickedUp.size()) return 0.0f;
+    return m_timePickedUp[static_cast<size_t>(hand)];
+}
+
+int FlockAgentPawn::CarryHandCount() const {
+    return static_cast<int>(std::min(m_hands.size(), m_pickupCarriedInHand.size()));
+}
+
+engine::Vector3 FlockAgentPawn::SightOrigin() const {
+    if (engine::Transform* hips = ragdollHips()) return hips->position();
+    return GetPosition();
 }
 
 int FlockAgentPawn::NumOccupiedHands() const {

@@ -118,12 +118,19 @@ public:
     engine::ActiveRagdoll* activeRagdoll() const;
 
     // --- carrying: the hands this pawn holds things in ---
+    // The carrying code (PawnCarrier, crowd/carry) decides what to take; the pawn only
+    // lends it the bodies to hold goods with and keeps which hand holds what.
     bool CanCarrySomething(const engine::Component* pickup) const;
     int NumOccupiedHands() const;
     // Puts an item in a hand (or empties it with null); the carrying code's door. An
     // occupied hand holds the ragdoll out (see HoldRagdoll).
     void SetCarriedItem(int hand, engine::Component* item);
     engine::Component* CarriedItem(int hand) const;
+    float TimePickedUp(int hand) const;
+    // Hands that can hold something (at most two).
+    int CarryHandCount() const;
+    // Where the pawn looks from when it checks it can see an item.
+    engine::Vector3 SightOrigin() const;
     // The hand and pelvis bodies things are attached to, and their attach points in world
     // space. Real bodies only while the ragdoll is out: hold it before attaching a joint.
     engine::Rigidbody* HandBody(int hand) const;

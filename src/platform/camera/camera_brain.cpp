@@ -3,6 +3,7 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/render_list.h"
 
 namespace engine {
 

@@ -52,11 +52,20 @@ bool ReadFloats(const AssetNode& n, float* out, size_t minCount, size_t maxCount
     return true;
 }
 
-bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx) {
+bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx, int* index) {
     path.clear();
     if (n.IsNull()) return true;
     if (n.IsObject() && n["ref"].IsString() && n.size() == 1) {
         path = n["ref"].AsString();
+        return true;
+    }
+    if (n.IsObject() && n["ref"].IsString() && n.size() == 2 && n["index"].exists()) {
+        if (!index) return ctx.Fail("an object reference takes no \"index\"");
+        if (!n["index"].IsInteger() || n["index"].AsInt() < 0 || n["index"].AsInt() > 1000000) {
+            return ctx.Fail("reference \"index\" must be a whole number of 0 or more");
+        }
+        path = n["ref"].AsString();
+        *index = static_cast<int>(n["index"].AsInt());
         return true;
     }
     return ctx.Fail(std::string("expected a reference {\"ref\": \"Path/To/Object\"} or null, got ") + n.kindName());

@@ -190,22 +190,26 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 // A reference to another object of the same asset: {"ref": "Root/Child"}, or null.
-bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx);
+// Component references may add "index": n for the n-th component of the field's type
+// on that object (several joints on one body); index is left alone without one, and
+// a reference that gives one where none is taken fails.
+bool ReadObjectReference(const AssetNode& n, std::string& path, LoadContext& ctx, int* index = nullptr);
 
 // Reads a reference now and resolves it once the whole asset is built; bind(go, c)
 // stores the target found at the path and reports a wrong one through c.
 template <class H, class Bind>
-bool ReadDeferredReference(const AssetNode& n, H& out, LoadContext& ctx, Bind bind) {
+bool ReadDeferredReference(const AssetNode& n, H& out, LoadContext& ctx, Bind bind, int* index = nullptr) {
     std::string path;
-    if (!ReadObjectReference(n, path, ctx)) return false;
+    if (!ReadObjectReference(n, path, ctx, index)) return false;
     if (path.empty()) {
         out.reset();
         return true;
     }
-    ctx.Defer([&out, path, bind](LoadContext& c) {
+    const int at = index ? *index : 0;
+    ctx.Defer([&out, path, bind, at](LoadContext& c) {
         GameObject* go = c.findObject ? c.findObject(path) : nullptr;
         if (!go) return c.Fail("no object at '" + path + "'");
-        return bind(*go, out, path, c);
+        return bind(*go, out, path, at, c);
     });
     return true;
 }
@@ -213,7 +217,7 @@ bool ReadDeferredReference(const AssetNode& n, H& out, LoadContext& ctx, Bind bi
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static bool Read(const AssetNode& n, Handle<GameObject>& out, LoadContext& ctx) {
-        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<GameObject>& h, const std::string&, LoadContext&) {
+        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<GameObject>& h, const std::string&, int, LoadContext&) {
             h = &go;
             return true;
         });
@@ -227,12 +231,21 @@ std::string ReferenceTypeName(const std::type_info& type);
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static bool Read(const AssetNode& n, Handle<T>& out, LoadContext& ctx) {
-        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<T>& h, const std::string& path, LoadContext& c) {
-            T* t = go.GetComponent<T>();
-            if (!t) return c.Fail("object '" + path + "' has no " + ReferenceTypeName(typeid(T)));
-            h = t;
-            return true;
-        });
+        int index = 0;
+        return ReadDeferredReference(
+            n, out, ctx,
+            [](GameObject& go, Handle<T>& h, const std::string& path, int at, LoadContext& c) {
+                std::vector<T*> found;
+                go.GetComponents<T>(found);
+                if (found.empty()) return c.Fail("object '" + path + "' has no " + ReferenceTypeName(typeid(T)));
+                if (at < 0 || static_cast<size_t>(at) >= found.size()) {
+                    return c.Fail("object '" + path + "' has no " + ReferenceTypeName(typeid(T)) + " number " +
+                                  std::to_string(at) + " (it has " + std::to_string(found.size()) + ")");
+                }
+                h = found[static_cast<size_t>(at)];
+                return true;
+            },
+            &index);
     }
 };
 

@@ -131,6 +131,19 @@ struct PendingEvent {
     ContactPair pair;
 };
 
+// The solver, given only the contacts that push back and have an awake side. With
+// per-island solving off, Bullet hands the solver every manifold: a trigger's would
+// stop bodies like a wall, and sleeping bodies' resting contacts would cost every step.
+class ResponseSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
+
+private:
+    btAlignedObjectArray<btPersistentManifold*> m_responding;
+};
+
 class OverlapFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -147,7 +160,7 @@ struct Backend {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ResponseSolver solver;
     btDiscreteDynamicsWorld world;
     OverlapFilter filter;
 

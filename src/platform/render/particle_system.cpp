@@ -16,10 +16,14 @@ void ParticleSystem::Start() {
     if (m_playOnAwake && !m_playing) Play();
 }
 
-void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(world().time().deltaTime);
+    if (m_destroyWhenDone && m_everPlayed && !isAlive()) world().Destroy(&gameObject());
+}
 
 void ParticleSystem::Play() {
     m_playing = true;
+    m_everPlayed = true;
     m_cycleTime = 0.0f;
     m_emitDebt = 0.0f;
     if (m_burstCount > 0) Emit(m_burstCount);

@@ -16,7 +16,10 @@
 // Editor fields: "m_mesh", "m_playOnAwake", "m_looping", "m_duration",
 // "m_rateOverTime", "m_burstCount", "m_startLifetime", "m_startSpeed",
 // "m_startSize", "m_endSize", "m_startColor", "m_endColor", "m_gravityModifier",
-// "m_spreadAngle", "m_shapeRadius", "m_maxParticles", "m_seed".
+// "m_spreadAngle", "m_shapeRadius", "m_maxParticles", "m_seed", "m_destroyWhenDone".
+//
+// With m_destroyWhenDone a one-shot effect removes its own object once it has
+// played and its last particle has died, so whoever spawns it can forget it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,7 +63,8 @@ public:
             .Field("m_spreadAngle", &ParticleSystem::m_spreadAngle)
             .Field("m_shapeRadius", &ParticleSystem::m_shapeRadius)
             .Field("m_maxParticles", &ParticleSystem::m_maxParticles)
-            .Field("m_seed", &ParticleSystem::m_seed);
+            .Field("m_seed", &ParticleSystem::m_seed)
+            .Field("m_destroyWhenDone", &ParticleSystem::m_destroyWhenDone);
     }
 
     ParticleSystem() { RenderList<ParticleSystem>::Add(this); }
@@ -109,6 +113,7 @@ public:
     void SetShapeRadius(float radius) { m_shapeRadius = radius; }
     void SetMaxParticles(int count) { m_maxParticles = count; }
     void SetSeed(uint32_t seed) { m_seed = seed; m_random = 0; }
+    void SetDestroyWhenDone(bool destroy) { m_destroyWhenDone = destroy; }
 
 protected:
     void Start() override;
@@ -138,6 +143,8 @@ private:
     float m_shapeRadius = 0.0f;
     int m_maxParticles = 500;
     uint32_t m_seed = 1;
+    bool m_destroyWhenDone = false;
+    bool m_everPlayed = false;
 
     std::vector<Particle> m_particles;
     bool m_playing = false;

@@ -1,4 +1,4 @@
 #pragma once
 // Registers the animation components with the asset loader: "Animator" (the engine's
-// animator) and "AnimatorHelper". Idempotent.
+// animator), "AnimatorHelper" and "PlayableDirector" (timelines). Idempotent.
 void RegisterAnimationComponents();

@@ -35,7 +35,7 @@ struct TestPawn {
 
 class CrowdFixture : public testing_support::AssetRootFixture {
 protected:
-    CrowdFixture() : AssetRootFixture("crowd") {}
+    explicit CrowdFixture(std::string dataFolder = "crowd") : AssetRootFixture(std::move(dataFolder)) {}
 
     void SetUp() override {
         AssetRootFixture::SetUp();

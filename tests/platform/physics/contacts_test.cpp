@@ -211,3 +211,31 @@ TEST_F(ContactsTest, SameInputsGiveBitIdenticalRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Triggers report, they do not push: a body driven through a static trigger and through
+// a trigger riding on another body keeps its speed.
+class TriggerPassTest : public physics_test::PhysicsFixture {};
+
+TEST_F(TriggerPassTest, ABodyMovesThroughTriggersWithoutSlowingDown) {
+    engine::GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, false, true);
+    engine::GameObject* carrier = Box("Carrier", {3, 1.1f, 0}, {0.2f, 0.2f, 0.2f}, true);
+    carrier->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    engine::GameObject* sensor = Make("Sensor");
+    sensor->transform().SetParent(&carrier->transform());
+    auto* sensorShape = sensor->AddComponent<SphereCollider>();
+    sensorShape->SetRadius(1.0f);
+    sensorShape->SetIsTrigger(true);
+    engine::GameObject* ball = Sphere("Ball", {-3, 0, 0}, 0.3f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({5, 0, 0});
+    auto* probe = zone->AddComponent<ContactProbe>();
+    StepPhysics(60);
+    EXPECT_EQ(probe->Count("enter:Ball"), 1u);
+    EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);
+    EXPECT_GT(rb->position().x, 2.5f);
+}
+
+}  // namespace

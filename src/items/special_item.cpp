@@ -1,0 +1,20 @@
+#include "items/special_item.h"
+
+#include "flow/game_manager/game_manager.h"
+#include "flow/gameplay_events.h"
+#include "platform/core/game_object.h"
+
+void SpecialItem::DescribeFields(engine::FieldTable<SpecialItem>& t) {
+    t.Field("m_nameKey", &SpecialItem::m_nameKey).Field("m_uiIcon", &SpecialItem::m_uiIcon);
+}
+
+void SpecialItem::Start() {
+    if (GameManager::Exist()) GameManager::Instance()->RegisterSpecialItem(this);
+    m_pickedUp = true;
+    gameObject().SetActive(false);
+}
+
+void SpecialItem::Pick() {
+    m_pickedUp = true;
+    GameplayEvents::SendSpecialItemPickedEvent(this);
+}
