@@ -1,14 +1,15 @@
 #include "game_runner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 
 #include "game_registration.h"
 #include "game_services.h"
+#include "platform/core/file_write.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/project_settings.h"
@@ -18,6 +19,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/orvane_input_bridge.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/publisher/orvane.h"
 #include "platform/render/render_system.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
@@ -201,26 +203,31 @@ std::string GameRunner::ReportJson() const {
     report.Set("seed", static_cast<int64_t>(m_options.seed));
     report.Set("scene", m_sceneName);
     engine::RunReport::Contribute(report);
-    report.Set("errors", engine::Log::Errors());
+    // A failed start names its reason, which is not a logged error of the run.
+    std::vector<std::string> errors = engine::Log::Errors();
+    if (!m_startUpError.empty() && std::find(errors.begin(), errors.end(), m_startUpError) == errors.end()) {
+        errors.push_back(m_startUpError);
+    }
+    report.Set("errors", errors);
     return report.Dump(2);
 }
 
 bool GameRunner::WriteReport(std::string& error) const {
     if (m_options.reportPath.empty()) return true;
-    std::ofstream out(m_options.reportPath, std::ios::trunc);
-    out << ReportJson() << "\n";
-    if (out) return true;
-    error = "cannot write report '" + m_options.reportPath + "'";
+    std::string writeError;
+    if (engine::WriteWholeFile(m_options.reportPath, ReportJson() + "\n", writeError)) return true;
+    error = "report " + writeError;
     return false;
 }
 
 bool GameRunner::ShutDown(std::string& error) {
     if (m_world) m_world->SendApplicationQuit();
-    bool ok = WriteReport(error);
-    if (ok && !m_screenshotError.empty()) {
-        error = m_screenshotError;
-        ok = false;
-    }
+    // A save that fails here is listed in the report; closing the store tries once more.
+    if (engine::Orvane::IsOpen()) engine::Orvane::Core().SaveBucketData();
+    std::vector<std::string> failures;
+    std::string reportError;
+    if (!WriteReport(reportError)) failures.push_back(reportError);
+    if (!m_screenshotError.empty()) failures.push_back(m_screenshotError);
     if (m_render) m_render->Shutdown();
     m_render = nullptr;
     m_world.reset();
@@ -228,16 +235,23 @@ bool GameRunner::ShutDown(std::string& error) {
     // stop on the way out opens the sound device again.
     CloseGameServices();
     m_window.reset();
-    return ok;
+    // Progress that never reached the disk fails the run, however well it played.
+    if (const std::string& unsaved = engine::Orvane::UnsavedAtClose(); !unsaved.empty()) {
+        failures.push_back("progress not saved: " + unsaved);
+    }
+    error.clear();
+    for (const std::string& f : failures) error += (error.empty() ? "" : "; ") + f;
+    return failures.empty();
 }
 
 int GameRunner::Run() {
     std::string error;
     if (!StartUp(error)) {
         std::fprintf(stderr, "aislemob: %s\n", error.c_str());
+        m_startUpError = error;
         // A failed start still leaves a report saying why.
         std::string reportError;
-        WriteReport(reportError);
+        if (!WriteReport(reportError)) std::fprintf(stderr, "aislemob: %s\n", reportError.c_str());
         return m_startUpFailureStatus;
     }
     RunLoop();

@@ -127,7 +127,9 @@ GameObject* BuildObject(Build& b, const AssetNode& node, Transform* parent, cons
     if (AssetNode layer = node["layer"]; layer.exists()) {
         int index = -1;
         if (layer.IsString()) index = ProjectSettings::NameToLayer(layer.AsString());
-        else if (layer.IsInteger()) index = static_cast<int>(layer.AsInt());
+        else if (layer.IsInteger() && layer.FitsInt64() && layer.AsInt() >= 0 && layer.AsInt() < 32) {
+            index = static_cast<int>(layer.AsInt());
+        }
         if (index < 0 || index >= 32) return fieldError("layer", "unknown layer " + layer.Dump());
         go->SetLayer(index);
     }

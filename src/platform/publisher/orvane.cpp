@@ -20,6 +20,7 @@ struct OrvaneState {
     OrvaneAds ads;
     SaveDataManager saveData{core};
     SaveDataManager::IDelegate* projectDelegate = nullptr;
+    std::string unsavedAtClose;
     bool open = false;
 
     OrvaneState() {
@@ -30,6 +31,7 @@ struct OrvaneState {
     void Start(const std::string& dir) {
         Shut();
         open = true;
+        unsavedAtClose.clear();
         std::string databasePath;
         if (!dir.empty()) {
             std::string error;
@@ -46,6 +48,7 @@ struct OrvaneState {
     void Shut() {
         if (!open) return;
         store.Save();
+        unsavedAtClose = store.UnsavedReason();
         analytics.Close();
         store.Close();
         open = false;
@@ -65,6 +68,7 @@ OrvaneState& State() {
 void Orvane::Open(const std::string& dir) { State().Start(dir.empty() ? Paths::DataDir() : dir); }
 void Orvane::OpenInMemory() { State().Start({}); }
 void Orvane::Close() { State().Shut(); }
+const std::string& Orvane::UnsavedAtClose() { return State().unsavedAtClose; }
 bool Orvane::IsOpen() { return State().open; }
 bool Orvane::IsPersistent() { return State().open && State().store.Persistent(); }
 void Orvane::SetSaveDataDelegate(SaveDataManager::IDelegate* projectDelegate) {

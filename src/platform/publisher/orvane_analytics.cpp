@@ -65,8 +65,10 @@ void OrvaneAnalytics::Send(const AnalyticsRecord& record) {
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : record.params) {
-        std::visit([&](const auto& v) { params[name] = v; }, value);
+    for (const auto& param : record.params) {
+        // A lambda may not capture a structured binding before C++20's P1091 (clang 14).
+        nlohmann::ordered_json& slot = params[param.first];
+        std::visit([&slot](const auto& v) { slot = v; }, param.second);
     }
     nlohmann::ordered_json line;
     line["seq"] = m_sequence;
