@@ -9,6 +9,12 @@
 
 class ConfigParams : public ZBGameplay::GenericConfig<ConfigParams> {
 public:
+    // No crowd grows past this many pawns: every pawn is a ragdoll of several bodies,
+    // and a thousand already cost about 30 ms a frame on one core.
+    static constexpr int kMaxCrowdSize = 2000;
+    // A round lasts at most a day of game time.
+    static constexpr float kMaxSessionSeconds = 86400.0f;
+
     // Player Movement
     float m_movementSpeed = 0.0f;  // simple player controller: acceleration, world units/s²
     float m_rotationSpeed = 0.0f;  // simple player controller: turn rate, per second

@@ -76,6 +76,8 @@ private:
     void GameplayEvents_LevelLoaded();
     void GameplayEvents_AudioAdPlayback(bool completed);
     void OnStageLoaded();
+    // One of the stage's scenes could not be loaded: a notice and the start screen.
+    void OnStageLoadFailed(const std::string& error);
     void PlaceCrowd();
     void AddWorkerPawn();
     engine::GameObject* SpawnPawn(engine::Vector3 position);

@@ -86,6 +86,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
+// A number that must lie in [min, max]; out keeps its value when it does not.
+template <class T>
+bool ReadInRange(const AssetNode& n, T& out, T min, T max, LoadContext& ctx) {
+    T v{};
+    if (!FieldCodec<T>::Read(n, v, ctx)) return false;
+    if (v < min || v > max) {
+        return ctx.Fail("value " + NumberText(static_cast<double>(v)) + " is out of range: from " +
+                        NumberText(static_cast<double>(min)) + " to " + NumberText(static_cast<double>(max)));
+    }
+    out = v;
+    return true;
+}
+
 template <>
 struct FieldCodec<std::string> {
     static bool Read(const AssetNode& n, std::string& out, LoadContext& ctx) {

@@ -193,8 +193,7 @@ void StoredValueStore::Open(const std::string& path) {
         // A folder or file we may not write to, or a full disk, still holds a save worth
         // reading. Not one locked by another process: it may be half-way through a write.
         const int primary = m_lastOpenCode & 0xFF;
-        const bool readable = primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-                              primary == SQLITE_FULL;
+        const bool readable = primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
         if (readable && OpenReadOnly()) return;
         KeepInMemory(reason);
         return;
