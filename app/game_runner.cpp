@@ -28,10 +28,17 @@ union SDL_Event;
 
 namespace {
 std::atomic<bool> g_quitRequested{false};
+std::atomic<int> g_quitSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
 constexpr const char* kMainScene = "Main";
 }  // namespace
 
-GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {}
+GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {
+    // A request made before this run existed (an earlier run's, in a test) is not for it.
+    g_quitRequested = false;
+    g_quitSignal = 0;
+}
 
 GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
@@ -40,10 +47,21 @@ GameRunner::~GameRunner() {
     m_window.reset();
 }
 
-void GameRunner::RequestQuit() { g_quitRequested = true; }
+void GameRunner::RequestQuit(int signal) {
+    if (signal != 0) g_quitSignal = signal;
+    g_quitRequested = true;
+}
+
+int GameRunner::QuitSignal() { return g_quitSignal; }
+
+bool GameRunner::Interrupted(std::string& error) const {
+    if (!g_quitRequested) return false;
+    const int signal = g_quitSignal;
+    error = signal != 0 ? "start-up interrupted by signal " + std::to_string(signal) : "start-up interrupted";
+    return true;
+}
 
 bool GameRunner::StartUp(std::string& error) {
-    g_quitRequested = false;
     engine::Log::ClearErrors();
     m_startUpFailureStatus = 1;
     // A malformed finger script is a bad argument: it is refused before anything runs.
@@ -54,6 +72,7 @@ bool GameRunner::StartUp(std::string& error) {
             return false;
         }
     }
+    if (Interrupted(error)) return false;
     engine::Paths::SetDataDir(m_options.dataDir.empty() ? engine::Paths::DefaultDataDir() : m_options.dataDir);
     if (!engine::Paths::EnsureDirectory(engine::Paths::DataDir(), error)) return false;
 
@@ -63,15 +82,17 @@ bool GameRunner::StartUp(std::string& error) {
         error = engine::ProjectSettings::LoadError();
         return false;
     }
+    if (Interrupted(error)) return false;
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
     InstallInput();
-    if (!OpenWindow(error)) return false;
-    if (!CheckRequiredAssets(error)) return false;
+    if (Interrupted(error) || !OpenWindow(error)) return false;
+    if (Interrupted(error) || !CheckRequiredAssets(error)) return false;
 
     m_sceneName = m_options.scene.empty() ? kMainScene : m_options.scene;
+    if (Interrupted(error)) return false;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
-    return true;
+    return !Interrupted(error);
 }
 
 void GameRunner::InstallInput() {
@@ -252,6 +273,7 @@ int GameRunner::Run() {
         // A failed start still leaves a report saying why.
         std::string reportError;
         if (!WriteReport(reportError)) std::fprintf(stderr, "aislemob: %s\n", reportError.c_str());
+        if (g_quitRequested && g_quitSignal != 0) return 128 + g_quitSignal;
         return m_startUpFailureStatus;
     }
     RunLoop();

@@ -29,12 +29,19 @@ public:
     // Application quit notifications and the report.
     bool ShutDown(std::string& error);
     // Start-up, loop and shut-down; the process exit status: 2 when the --input file is
-    // refused (a bad argument), 1 for any other start-up failure.
+    // refused (a bad argument), 128 + the signal for a start-up a signal stopped, 1 for
+    // any other start-up failure or a failed write (report, screenshot, save).
     int Run();
 
     std::string ReportJson() const;
+    // Whether a quit was asked for; checked between the steps of start-up.
+    bool Interrupted(std::string& error) const;
     engine::World* world() const { return m_world.get(); }
-    static void RequestQuit();
+    // Asks the run to stop: the loop ends after the current frame, a start-up still
+    // under way stops at its next step. signal: the one that asked, 0 for none.
+    static void RequestQuit(int signal = 0);
+    // The signal that asked to quit (0 when none did); async-signal-safe.
+    static int QuitSignal();
 
 private:
     int64_t FrameLimit() const;

@@ -93,8 +93,8 @@ public:
         return m_requests;
     }
 
-    // A URL on which nothing listens: connecting to it is refused.
-    static std::string RefusedUrl() {
+    // A port of 127.0.0.1 that was free a moment ago (bound, never listened on, released).
+    static int UnusedPort() {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -102,10 +102,11 @@ public:
         bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         socklen_t len = sizeof addr;
         getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        const int port = ntohs(addr.sin_port);
-        close(s);  // bound but never listening, then released
-        return "http://127.0.0.1:" + std::to_string(port) + "/json";
+        close(s);
+        return ntohs(addr.sin_port);
     }
+    // A URL on which nothing listens: connecting to it is refused.
+    static std::string RefusedUrl() { return "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/json"; }
 
     static std::string ExactBody() {
         const std::string head = "{\"m_message\":\"";

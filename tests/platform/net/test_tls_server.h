@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/test_http_server.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -28,7 +29,7 @@ public:
                                  "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
                                  " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
-        m_port = FreePort();
+        m_port = TestHttpServer::UnusedPort();
         m_pid = fork();
         if (m_pid == 0) {
             if (chdir(m_dir.path().c_str()) != 0) _exit(127);
@@ -65,17 +66,6 @@ public:
     }
 
 private:
-    static int FreePort() {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        close(s);
-        return ntohs(addr.sin_port);
-    }
     static bool CanConnect(int port) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
