@@ -44,6 +44,8 @@ GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
     if (m_render) m_render->Shutdown();
     m_world.reset();
+    // A run that failed to start, or was never shut down, still closes what it opened.
+    if (m_servicesOpen) CloseGameServices();
     m_window.reset();
 }
 
@@ -85,6 +87,7 @@ bool GameRunner::StartUp(std::string& error) {
     if (Interrupted(error)) return false;
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
+    m_servicesOpen = true;
     InstallInput();
     if (Interrupted(error) || !OpenWindow(error)) return false;
     if (Interrupted(error) || !CheckRequiredAssets(error)) return false;
@@ -179,7 +182,6 @@ void GameRunner::RunLoop() {
     const int64_t limit = FrameLimit();
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessFrameTime));
     const bool windowed = m_window && !m_options.headless;
     int64_t frames = 0;
     while ((limit < 0 || frames < limit) && !g_quitRequested) {
@@ -198,10 +200,16 @@ void GameRunner::RunLoop() {
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
+        // A run asked for a shot at a time, and for no length, was run for the shot.
+        if (m_screenshotTaken && m_options.screenshotAt && !m_options.frames && !m_options.seconds) break;
         if (windowed) m_render->Present();
         if (!m_options.headless) {
-            // A real-time run paces itself to the frame time; one that falls behind
-            // does not try to catch up.
+            // A real-time run paces itself to the target frame rate the game set (the
+            // start-up analytics do), else to the fixed frame time; one that falls
+            // behind does not try to catch up.
+            const int target = m_world->time().targetFrameRate;
+            const double period = target > 0 ? 1.0 / target : static_cast<double>(kHeadlessFrameTime);
+            const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             next += frame;
             const auto now = Clock::now();
             if (next < now - frame) next = now;
@@ -255,6 +263,7 @@ bool GameRunner::ShutDown(std::string& error) {
     // After the world: what its objects store as they go is saved, and nothing they
     // stop on the way out opens the sound device again.
     CloseGameServices();
+    m_servicesOpen = false;
     m_window.reset();
     // Progress that never reached the disk fails the run, however well it played.
     if (const std::string& unsaved = engine::Orvane::UnsavedAtClose(); !unsaved.empty()) {

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
     std::string m_startUpError;  // why StartUp failed, for the report
+    bool m_servicesOpen = false;
 
     // The window and its drawing. A headless run gets a hidden offscreen one only
     // when it takes a screenshot; otherwise it has no GL at all.

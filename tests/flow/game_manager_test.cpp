@@ -9,11 +9,15 @@
 #include "flow/gameplay_events.h"
 #include "levels/levels_registration.h"
 #include "levels/order/level_manager.h"
+#include "levels/order/level_select.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/orvane.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_registration.h"
 #include "platform/ui/error_notice.h"
 #include "platform/ui/ui_registration.h"
 #include "support/asset_root.h"
@@ -55,6 +59,7 @@ protected:
         AssetRootFixture::SetUp();
         engine::Orvane::OpenInMemory();
         engine::RegisterUiComponents();
+        engine::RegisterRenderComponents();
         RegisterLevelsComponents();
         RegisterScreenComponents();
         RegisterGameManagerComponents();
@@ -136,6 +141,16 @@ TEST_F(GameManagerTest, StartUpShowsTheStartScreenRegistersUpgradesAndPlacesTheC
     // The crowd belongs to the stage's first scene, so it goes with the stage.
     EXPECT_EQ(pawns[0]->scene()->name(), "Start");
     EXPECT_NEAR(manager->m_cursorMaterial->color().a, 0.278f, 1e-6f);
+    // The faded cursor is what the leader draws with: it goes to the transparent pass.
+    auto* leaderRenderer = manager->player()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(leaderRenderer, nullptr);
+    EXPECT_NEAR(leaderRenderer->color().a, 0.278f, 1e-6f);
+    engine::RenderQueue queue;
+    queue.Build(*world, nullptr);
+    const auto& faded = queue.batch(engine::RenderPass::Transparent, engine::PrimitiveMesh::Capsule).instances;
+    ASSERT_EQ(faded.size(), 1u);
+    EXPECT_NEAR(faded[0].color[3], 0.278f, 1e-6f);
+    EXPECT_TRUE(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Capsule).instances.empty());
 }
 
 TEST_F(GameManagerTest, ARoundRunsFromStartToStageCompleteOnTime) {
@@ -184,6 +199,33 @@ TEST_F(GameManagerTest, RestartShowsTheStartScreenAtOnceAndBringsUpTheNextStage)
     ASSERT_EQ(pawns.size(), 10u);
     Vector3 expected = manager->player()->transform().position() + crowd_rings::Offset(9) + Vector3{0, 0, -5};
     EXPECT_LT((pawns.back()->transform().position() - expected).magnitude(), 1e-4f);
+}
+
+TEST_F(GameManagerTest, LevelLoadedPlacesANewCrowdOneFrameLater) {
+    Step(4);
+    engine::Handle<engine::GameObject> firstLeader(manager->player());
+    ASSERT_TRUE(firstLeader);
+    GameplayEvents::SendLeveloadedEvent();
+    EXPECT_EQ(manager->player(), firstLeader.get()) << "placed at once";
+    Step();
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_NE(manager->player(), firstLeader.get());
+}
+
+TEST_F(GameManagerTest, TheLevelPickerBringsUpTheChosenStageWithItsOwnCrowd) {
+    Step(4);
+    engine::Handle<engine::GameObject> oldLeader(manager->player());
+    auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
+    picker->m_levelNames = {"AisleB"};
+    picker->SelectedLevel();
+    Step(8);
+    ASSERT_TRUE(GameManager::Exist());
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_EQ(ZBGameplay::LevelManager::Instance()->LoadedScenarioKey(), "l0s1");
+    EXPECT_FALSE(oldLeader) << "the old stage's crowd went with it";
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_EQ(manager->player()->scene()->name(), "Start");
+    EXPECT_EQ(manager->Ragdolls().size(), 9u);
 }
 
 TEST_F(GameManagerTest, PauseAndUnpauseAreIdempotent) {
@@ -245,6 +287,39 @@ TEST_F(GameManagerMissingSceneTest, AStageThatCannotLoadPutsUpANoticeAndGoesBack
     // The notice goes by itself after a few seconds of play.
     Step(static_cast<int>(engine::ErrorNotice::kDefaultSeconds * 60.0f) + 2);
     EXPECT_EQ(engine::ErrorNotice::Current(*world), "");
+}
+
+}  // namespace
+
+namespace {
+
+class GameManagerNoStartSceneTest : public GameManagerTest {
+protected:
+    const char* MainScene() const override { return "MainNoLobby"; }
+};
+
+TEST_F(GameManagerNoStartSceneTest, WithoutStageZerosFirstSceneTheCrowdStillGoesWithTheStageAndTheFaultIsNamed) {
+    engine::Log::SetEcho(false);
+    Step(4);
+    engine::Log::SetEcho(true);
+    ASSERT_NE(manager->player(), nullptr);
+    ASSERT_FALSE(manager->Ragdolls().empty());
+    EXPECT_EQ(manager->player()->scene()->name(), "AisleA");
+    EXPECT_EQ(manager->Ragdolls()[0]->scene()->name(), "AisleA");
+    bool named = false;
+    for (const auto& e : engine::Log::Errors()) {
+        named = named || (e.find("crowd") != std::string::npos && e.find("'Lobby'") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << "an error names the scene the crowd should have gone into";
+    // Continuing unloads the stage with its crowd.
+    engine::Handle<engine::GameObject> leader(manager->player());
+    manager->StartGame();
+    PlayOutTheRound();
+    manager->Restart();
+    engine::Log::SetEcho(false);
+    Step(8);
+    engine::Log::SetEcho(true);
+    EXPECT_FALSE(leader) << "the old stage's leader outlived it";
 }
 
 }  // namespace

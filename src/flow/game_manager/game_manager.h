@@ -78,7 +78,10 @@ private:
     void OnStageLoaded();
     // One of the stage's scenes could not be loaded: a notice and the start screen.
     void OnStageLoadFailed(const std::string& error);
+    void MakeStageSceneActive();
     void PlaceCrowd();
+    // Placing waits a frame, so whatever the load or the event brought has woken first.
+    void PlaceCrowdNextFrame();
     void AddWorkerPawn();
     engine::GameObject* SpawnPawn(engine::Vector3 position);
     // Pawns that died with an unloaded stage no longer hold a place.
