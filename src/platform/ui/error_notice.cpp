@@ -24,23 +24,34 @@ void ErrorNotice::Advance(float unscaledDeltaTime) {
 
 namespace {
 
-// Breaks text into lines no wider than width at the given size.
+// Breaks text into lines no wider than width at the given size; a word wider than a
+// line (a long file path) is broken after its last '/' that fits, or anywhere.
 std::vector<std::string> WrapLines(const std::string& text, float size, float width) {
+    auto fits = [&](const std::string& s) { return UiFont::Measure(s, size, false).x <= width; };
     std::vector<std::string> lines;
     std::string line;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        const std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && UiFont::Measure(candidate, size, false).x > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
+        std::string word = text.substr(start, end - start);
         start = end + 1;
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (fits(candidate)) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        while (!word.empty() && !fits(word)) {
+            size_t cut = word.size() - 1;
+            while (cut > 1 && !fits(word.substr(0, cut))) --cut;
+            const size_t slash = word.rfind('/', cut - 1);
+            if (slash != std::string::npos && slash > 0) cut = slash + 1;
+            lines.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+        }
+        line = word;
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
