@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/anim/animator_controller.h"
 #include "platform/core/asset_builder.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/json_text.h"
@@ -81,6 +82,21 @@ TEST(HostileNumberTest, EnumNumbersMustFitTheUnderlyingType) {
     EXPECT_EQ(mode, MoveMode::Fast);
     EXPECT_EQ(ReadError("0", mode), "");
     EXPECT_EQ(mode, MoveMode::Slow);
+}
+
+TEST(HostileNumberTest, AnimatorDefaultsNameTheirRange) {
+    auto controller = [](const std::string& type, const std::string& value) {
+        return R"({"name": "T", "parameters": [{"name": "n", "type": ")" + type + R"(", "default": )" + value +
+               R"(}], "layers": [{"name": "Base", "defaultState": "A", "states": [{"name": "A"}]}]})";
+    };
+    std::string error;
+    EXPECT_EQ(engine::AnimatorController::Parse(controller("Int", "1e308"), "T.json", &error), nullptr);
+    EXPECT_NE(error.find("expected an integer from -2147483648 to 2147483647 for an Int parameter, got 1e+308"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(engine::AnimatorController::Parse(controller("Float", "1e300"), "T.json", &error), nullptr);
+    EXPECT_NE(error.find("value 1e+300 is out of range"), std::string::npos) << error;
+    EXPECT_NE(engine::AnimatorController::Parse(controller("Int", "12"), "T.json", &error), nullptr) << error;
 }
 
 TEST(HostileColourTest, OnlyHexDigitsMakeAColour) {
