@@ -1,6 +1,8 @@
 #include "platform/publisher/orvane_analytics.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@ void OrvaneAnalytics::Open(const std::string& dir) {
     Close();
     m_path = dir.empty() ? std::string() : (std::filesystem::path(dir) / FILE_NAME).string();
     m_sequence = 0;
+    m_writeFailed = false;
 }
 
 void OrvaneAnalytics::Close() {
@@ -104,8 +107,12 @@ void OrvaneAnalytics::Write(const std::string& line) {
         if (ec) Log::Error("Analytics file '" + m_path + "' could not be rotated: " + ec.message());
         if (!OpenFile()) return;
     }
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    std::fflush(m_file);
+    const bool written = std::fwrite(line.data(), 1, line.size(), m_file) == line.size();
+    if ((!written || std::fflush(m_file) != 0) && !m_writeFailed) {
+        // Said once: a full disk would otherwise repeat it for every event.
+        m_writeFailed = true;
+        Log::Error("Analytics events could not be written to '" + m_path + "': " + std::strerror(errno));
+    }
     m_fileBytes += line.size();
 }
 
