@@ -11,7 +11,9 @@ class World;
 class ScriptedFinger;
 class Window;
 class RenderSystem;
+class DataDirLock;
 }
+class FrameClock;
 
 class GameRunner {
 public:
@@ -42,9 +44,17 @@ public:
     static void RequestQuit(int signal = 0);
     // The signal that asked to quit (0 when none did); async-signal-safe.
     static int QuitSignal();
+    // The window's drawing; null in a headless run without a screenshot.
+    engine::RenderSystem* render() const { return m_render; }
+    // Steps the loop by this clock's real time instead of the fixed frame time (unless
+    // --fixed-step), headless or not: how tests drive a real-time run with a fake clock.
+    void UseClock(std::unique_ptr<FrameClock> clock);
+    // Whether frames are as long as the wall time that passed (windowed runs).
+    bool UsesRealFrameTime() const;
 
 private:
     int64_t FrameLimit() const;
+    bool ReachedLimit(int64_t frames, int64_t limit) const;
     // Writes the report when --report asked for one.
     bool WriteReport(std::string& error) const;
 
@@ -57,6 +67,8 @@ private:
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
     std::string m_startUpError;  // why StartUp failed, for the report
+    std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
+    std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
     bool m_servicesOpen = false;
 
     // The window and its drawing. A headless run gets a hidden offscreen one only

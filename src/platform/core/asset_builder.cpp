@@ -64,7 +64,8 @@ bool ApplyOverride(GameObject& root, const AssetNode& node, LoadContext& ctx) {
     const ComponentType* type = ComponentRegistry::Get().Find(typeName);
     if (!type) return ctx.Fail("unknown component type '" + typeName + "' in override");
     for (const auto& c : target->components()) {
-        if (std::type_index(typeid(*c)) == type->type) {
+        const Component& component = *c;  // named, so typeid reads no expression with effects
+        if (std::type_index(typeid(component)) == type->type) {
             std::string savedComponent = ctx.component;
             ctx.component = typeName;
             bool ok = type->readFields(*c, node["fields"], ctx);

@@ -46,6 +46,13 @@ struct OrvaneState {
         saveData.Start(projectDelegate);
         analytics.Open(databasePath.empty() ? std::string() : dir);
     }
+    void StartReadOnly(const std::string& dir) {
+        Shut();
+        open = true;
+        store.OpenSnapshot((std::filesystem::path(dir) / Orvane::DATABASE_FILE).string());
+        saveData.Start(projectDelegate);
+        analytics.Open({});
+    }
     void Shut() {
         if (!open) return;
         store.Save();
@@ -68,6 +75,7 @@ OrvaneState& State() {
 
 void Orvane::Open(const std::string& dir) { State().Start(dir.empty() ? Paths::DataDir() : dir); }
 void Orvane::OpenInMemory() { State().Start({}); }
+void Orvane::OpenReadOnly(const std::string& dir) { State().StartReadOnly(dir); }
 void Orvane::Close() { State().Shut(); }
 const std::string& Orvane::UnsavedAtClose() { return State().unsavedAtClose; }
 bool Orvane::IsOpen() { return State().open; }

@@ -210,6 +210,27 @@ void StoredValueStore::Open(const std::string& path) {
     m_slots.clear();
 }
 
+void StoredValueStore::OpenSnapshot(const std::string& path) {
+    Close();
+    m_path.clear();
+    m_setAsidePath.clear();
+    if (path.empty() || !std::filesystem::exists(path)) return;
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        Log::Error("Stored values at '" + path + "' could not be read (" + sqlite3_errmsg(m_db) +
+                   "); this read-only run starts from defaults");
+        CloseDb();
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    std::string reason;
+    if (!LoadRows(reason)) {
+        Log::Error("Stored values at '" + path + "' could not be read (" + reason +
+                   "); this read-only run starts from defaults");
+        m_slots.clear();
+    }
+    CloseDb();
+}
+
 void StoredValueStore::KeepInMemory(const std::string& reason) {
     Log::Error("Stored values at '" + m_path + "' cannot be used now (" + reason +
                "); the file is left as it is and this run keeps its values in memory only");
