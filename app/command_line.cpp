@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "flow/config/config_params.h"
+
 namespace {
+// The crowd's own limit: beyond it the start-up placement alone takes minutes.
+constexpr int64_t kMaxCrowd = ConfigParams::kMaxCrowdSize;
 
 bool ParseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -85,6 +89,8 @@ const char* UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --level L           start on level L (with --stage) instead of the saved one\n"
            "  --stage S           start on stage S of that level\n"
+           "  --money N           set the bank's balance to N at start-up and store it\n"
+           "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --help              show this text\n";
 }
 
@@ -155,6 +161,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(a + ": '" + v + "' is not a whole number from 0 to " + std::to_string(kMaxLevelOrStage));
             }
             (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
+        } else if (a == "--money") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--money needs an amount");
+            if (!ParseInteger(v, n) || n < 0) return fail("--money: '" + v + "' is not a whole amount from 0");
+            o.money = n;
+        } else if (a == "--crowd") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--crowd needs a number of pawns");
+            if (!ParseInteger(v, n) || n < 0 || n > kMaxCrowd) {
+                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " + std::to_string(kMaxCrowd));
+            }
+            o.crowd = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -102,11 +102,13 @@ TEST_F(HostileRunTest, NumbersPastTheirLimitsAreBadArgumentsNamingTheLimit) {
 }
 
 TEST_F(HostileRunTest, BrokenShippedAssetsStopStartUpNamingThem) {
-    auto replace = [](const std::string& from, const std::string& to) {
-        return [from, to](std::string text) {
-            const size_t at = text.find(from);
-            if (at != std::string::npos) text.replace(at, from.size(), to);
-            return text;
+    // Replaces the first match; a pattern the shipped file no longer has fails the test
+    // rather than leaving the file intact.
+    auto replace = [](const std::string& pattern, const std::string& to) {
+        return [pattern, to](std::string text) {
+            const std::regex re(pattern);
+            EXPECT_TRUE(std::regex_search(text, re)) << "no '" << pattern << "' in the shipped file";
+            return std::regex_replace(text, re, to, std::regex_constants::format_first_only);
         };
     };
     auto truncate = [](std::string text) { return text.substr(0, text.size() / 2); };
@@ -124,15 +126,15 @@ TEST_F(HostileRunTest, BrokenShippedAssetsStopStartUpNamingThem) {
     } cases[] = {
         {"ProjectSettings.json", truncate, {"ProjectSettings.json", "line"}},
         {"ProjectSettings.json", replace("\"8\": \"Pawn\"", "\"-1\": \"Pawn\""), {"ProjectSettings.json", "layers.-1"}},
-        {"Prefabs/Crowd/LeaderPawn.json", replace("#F2B134", "#GGGGGG"),
+        {"Prefabs/Crowd/LeaderPawn.json", replace("\"#[0-9A-Fa-f]{6}\"", "\"#GGGGGG\""),
          {"LeaderPawn.json", "expected a colour as \"#RRGGBB\"", "#GGGGGG"}},
         {"Prefabs/Crowd/CrowdPawn.json", [&](std::string) { return deepChildren; },
          {"CrowdPawn.json", "nest deeper than 100 levels"}},
-        {"ConfigParams.json", replace("\"initialCrowdSize\": 12", "\"initialCrowdSize\": 100000"),
-         {"ConfigParams.json", "initialCrowdSize", "value 100000 is out of range: from 0 to 2000"}},
-        {"ConfigParams.json", replace("\"m_sessionLength\": 60.0", "\"m_sessionLength\": 1e30"),
+        {"ConfigParams.json", replace("\"initialCrowdSize\": [0-9]+", "\"initialCrowdSize\": 100000"),
+         {"ConfigParams.json", "initialCrowdSize", "value 100000 is out of range: from 0 to 20000"}},
+        {"ConfigParams.json", replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e30"),
          {"ConfigParams.json", "m_sessionLength", "out of range"}},
-        {"ConfigParams.json", replace("\"m_sessionLength\": 60.0", "\"m_sessionLength\": 1e400"),
+        {"ConfigParams.json", replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e400"),
          {"ConfigParams.json", "1e400 is out of range"}},
         {"Scenes/Stages/Level2Stage2.json", truncate, {"Scenes/Stages/Level2Stage2.json"}},
         {"Prefabs/Screens/StageCompleteScreen.json", truncate, {"Prefabs/Screens/StageCompleteScreen.json"}},

@@ -9,9 +9,10 @@
 
 class ConfigParams : public ZBGameplay::GenericConfig<ConfigParams> {
 public:
-    // No crowd grows past this many pawns: every pawn is a ragdoll of several bodies,
-    // and a thousand already cost about 30 ms a frame on one core.
-    static constexpr int kMaxCrowdSize = 2000;
+    // No crowd grows past this many pawns (the tuned size, --crowd, pawns added in play):
+    // every pawn is a ragdoll of several bodies, and past it a start takes minutes and
+    // gigabytes.
+    static constexpr int kMaxCrowdSize = 20000;
     // A round lasts at most a day of game time.
     static constexpr float kMaxSessionSeconds = 86400.0f;
 
