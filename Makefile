@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build play test bench asan clean
+.PHONY: all deps configure build play test bench asan fuzz clean
 
 all: build
 
@@ -26,6 +26,15 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer harnesses built with clang, each run for FUZZ_SECONDS (FUZZ_JOBS at once).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz:
+	@./scripts/deps --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) ./fuzz/run $(FUZZ_SECONDS)
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "flow/config/config_params.h"
+
 namespace {
-// Beyond this a crowd no longer fits a stage and the start-up placement alone takes minutes.
-constexpr int64_t kMaxCrowd = 20000;
+// The crowd's own limit: beyond it the start-up placement alone takes minutes.
+constexpr int64_t kMaxCrowd = ConfigParams::kMaxCrowdSize;
 
 bool ParseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -48,6 +51,17 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// Longer runs are refused before the frame count is computed from them: about 115
+// days of game time, far past any scripted run.
+constexpr double kMaxRunSeconds = 1e7;
+constexpr int64_t kMaxLevelOrStage = 1000000;
+
+std::string SecondsText(double s) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", s);
+    return buffer;
 }
 
 }  // namespace
@@ -112,6 +126,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             double s = 0;
             if (!value(v)) return fail("--seconds needs a number of seconds");
             if (!ParseSeconds(v, s) || s < 0) return fail("--seconds: '" + v + "' is not a non-negative number of seconds");
+            if (s > kMaxRunSeconds) {
+                return fail("--seconds: '" + v + "' is out of range: at most " + SecondsText(kMaxRunSeconds) + " seconds");
+            }
             o.seconds = s;
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
@@ -130,6 +147,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             double s = 0;
             if (!value(v)) return fail("--at needs a number of seconds");
             if (!ParseSeconds(v, s) || s < 0) return fail("--at: '" + v + "' is not a non-negative number of seconds");
+            if (s > kMaxRunSeconds) {
+                return fail("--at: '" + v + "' is out of range: at most " + SecondsText(kMaxRunSeconds) + " seconds");
+            }
             o.screenshotAt = s;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 540x960");
@@ -137,7 +157,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--level" || a == "--stage") {
             int64_t n = 0;
             if (!value(v)) return fail(a + " needs a number");
-            if (!ParseInteger(v, n) || n < 0 || n > 1000000) return fail(a + ": '" + v + "' is not a whole number from 0");
+            if (!ParseInteger(v, n) || n < 0 || n > kMaxLevelOrStage) {
+                return fail(a + ": '" + v + "' is not a whole number from 0 to " + std::to_string(kMaxLevelOrStage));
+            }
             (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
         } else if (a == "--money") {
             int64_t n = 0;

@@ -1,5 +1,7 @@
 #include "game_runner.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "flow/config/config_params.h"
 #include "game_services.h"
 #include "platform/core/application.h"
+#include "platform/core/file_write.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/project_settings.h"
@@ -23,6 +26,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/orvane_input_bridge.h"
 #include "platform/input/scripted_finger.h"
+#include "platform/publisher/orvane.h"
 #include "platform/render/render_system.h"
 #include "platform/window/back_action.h"
 #include "platform/window/screen.h"
@@ -31,6 +35,9 @@
 union SDL_Event;
 
 namespace {
+// The signal that asked to quit, for the exit status of an interrupted start-up.
+std::atomic<int> g_quitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 constexpr const char* kMainScene = "Main";
 // How long a window that lost the focus keeps drawing before it idles.
 constexpr double kUnfocusedFramesSeconds = 0.5;
@@ -38,7 +45,11 @@ constexpr const char* kHeadlessHint =
     "; to run without a window use --headless (with SDL_VIDEODRIVER=offscreen for --screenshot)";
 }  // namespace
 
-GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {}
+GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {
+    // A request made before this run existed (an earlier run's, in a test) is not for it.
+    engine::Application::ClearQuit();
+    g_quitSignal = 0;
+}
 
 void GameRunner::UseClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
 
@@ -54,10 +65,21 @@ GameRunner::~GameRunner() {
     if (m_options.crowd) ConfigParams::ResetInstance();
 }
 
-void GameRunner::RequestQuit() { engine::Application::Quit(); }
+void GameRunner::RequestQuit(int signal) {
+    if (signal != 0) g_quitSignal = signal;
+    engine::Application::Quit();
+}
+
+int GameRunner::QuitSignal() { return g_quitSignal; }
+
+bool GameRunner::Interrupted(std::string& error) const {
+    if (!engine::Application::QuitRequested()) return false;
+    const int signal = g_quitSignal;
+    error = signal != 0 ? "start-up interrupted by signal " + std::to_string(signal) : "start-up interrupted";
+    return true;
+}
 
 bool GameRunner::StartUp(std::string& error) {
-    engine::Application::ClearQuit();
     engine::Log::ClearErrors();
     m_startUpFailureStatus = 1;
     // A malformed finger script is a bad argument: it is refused before anything runs.
@@ -68,6 +90,7 @@ bool GameRunner::StartUp(std::string& error) {
             return false;
         }
     }
+    if (Interrupted(error)) return false;
     // A run that needs a window and has no display says so before anything starts.
     if (!m_options.headless) {
         if (const std::string missing = engine::Window::MissingDisplay(); !missing.empty()) {
@@ -91,17 +114,19 @@ bool GameRunner::StartUp(std::string& error) {
         error = engine::ProjectSettings::LoadError();
         return false;
     }
+    if (Interrupted(error)) return false;
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
     m_servicesOpen = true;
     InstallInput();
-    if (!OpenWindow(error)) return false;
-    if (!CheckRequiredAssets(error)) return false;
+    if (Interrupted(error) || !OpenWindow(error)) return false;
+    if (Interrupted(error) || !CheckRequiredAssets(error)) return false;
     ApplyCrowdSize();
 
     m_sceneName = m_options.scene.empty() ? kMainScene : m_options.scene;
+    if (Interrupted(error)) return false;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
-    return true;
+    return !Interrupted(error);
 }
 
 // --crowd replaces the tuned crowd size for the whole run, so the game manager, the
@@ -295,26 +320,31 @@ std::string GameRunner::ReportJson() const {
     report.Set("seed", static_cast<int64_t>(m_options.seed));
     report.Set("scene", m_sceneName);
     engine::RunReport::Contribute(report);
-    report.Set("errors", engine::Log::Errors());
+    // A failed start names its reason, which is not a logged error of the run.
+    std::vector<std::string> errors = engine::Log::Errors();
+    if (!m_startUpError.empty() && std::find(errors.begin(), errors.end(), m_startUpError) == errors.end()) {
+        errors.push_back(m_startUpError);
+    }
+    report.Set("errors", errors);
     return report.Dump(2);
 }
 
 bool GameRunner::WriteReport(std::string& error) const {
     if (m_options.reportPath.empty()) return true;
-    std::ofstream out(m_options.reportPath, std::ios::trunc);
-    out << ReportJson() << "\n";
-    if (out) return true;
-    error = "cannot write report '" + m_options.reportPath + "'";
+    std::string writeError;
+    if (engine::WriteWholeFile(m_options.reportPath, ReportJson() + "\n", writeError)) return true;
+    error = "report " + writeError;
     return false;
 }
 
 bool GameRunner::ShutDown(std::string& error) {
     if (m_world) m_world->SendApplicationQuit();
-    bool ok = WriteReport(error);
-    if (ok && !m_screenshotError.empty()) {
-        error = m_screenshotError;
-        ok = false;
-    }
+    // A save that fails here is listed in the report; closing the store tries once more.
+    if (engine::Orvane::IsOpen()) engine::Orvane::Core().SaveBucketData();
+    std::vector<std::string> failures;
+    std::string reportError;
+    if (!WriteReport(reportError)) failures.push_back(reportError);
+    if (!m_screenshotError.empty()) failures.push_back(m_screenshotError);
     if (m_render) m_render->Shutdown();
     m_render = nullptr;
     m_world.reset();
@@ -323,17 +353,25 @@ bool GameRunner::ShutDown(std::string& error) {
     CloseGameServices();
     m_servicesOpen = false;
     m_window.reset();
+    // Progress that never reached the disk fails the run, however well it played.
+    if (const std::string& unsaved = engine::Orvane::UnsavedAtClose(); !unsaved.empty()) {
+        failures.push_back("progress not saved: " + unsaved);
+    }
     m_dataLock.reset();
-    return ok;
+    error.clear();
+    for (const std::string& f : failures) error += (error.empty() ? "" : "; ") + f;
+    return failures.empty();
 }
 
 int GameRunner::Run() {
     std::string error;
     if (!StartUp(error)) {
         std::fprintf(stderr, "aislemob: %s\n", error.c_str());
+        m_startUpError = error;
         // A failed start still leaves a report saying why.
         std::string reportError;
-        WriteReport(reportError);
+        if (!WriteReport(reportError)) std::fprintf(stderr, "aislemob: %s\n", reportError.c_str());
+        if (engine::Application::QuitRequested() && g_quitSignal != 0) return 128 + g_quitSignal;
         return m_startUpFailureStatus;
     }
     RunLoop();

@@ -31,14 +31,21 @@ public:
     // Application quit notifications and the report.
     bool ShutDown(std::string& error);
     // Start-up, loop and shut-down; the process exit status: 2 when the --input file is
-    // refused (a bad argument), 1 for any other start-up failure.
+    // refused (a bad argument), 128 + the signal for a start-up a signal stopped, 1 for
+    // any other start-up failure or a failed write (report, screenshot, save).
     int Run();
 
     std::string ReportJson() const;
+    // Whether a quit was asked for; checked between the steps of start-up.
+    bool Interrupted(std::string& error) const;
     engine::World* world() const { return m_world.get(); }
+    // Asks the run to stop: the loop ends after the current frame, a start-up still
+    // under way stops at its next step. signal: the one that asked, 0 for none.
+    static void RequestQuit(int signal = 0);
+    // The signal that asked to quit (0 when none did); async-signal-safe.
+    static int QuitSignal();
     // The window's drawing; null in a headless run without a screenshot.
     engine::RenderSystem* render() const { return m_render; }
-    static void RequestQuit();
     // Steps the loop by this clock's real time instead of the fixed frame time (unless
     // --fixed-step), headless or not: how tests drive a real-time run with a fake clock.
     void UseClock(std::unique_ptr<FrameClock> clock);
@@ -61,6 +68,7 @@ private:
     std::string m_sceneName;
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
+    std::string m_startUpError;  // why StartUp failed, for the report
     std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
     std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
     bool m_servicesOpen = false;

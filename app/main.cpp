@@ -7,7 +7,17 @@
 #include "game_runner.h"
 
 namespace {
-void OnSignal(int) { GameRunner::RequestQuit(); }
+// The first SIGINT or SIGTERM asks the run to stop at the next frame or start-up step,
+// so the report is still written; a second one, for a run that does not get there,
+// ends the process at once as the default action would.
+void OnSignal(int signal) {
+    if (GameRunner::QuitSignal() != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    GameRunner::RequestQuit(signal);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -21,8 +31,11 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    GameRunner runner(parsed.options);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    GameRunner runner(parsed.options);
+    // A file grown past the process's size limit is a failed write, reported as one,
+    // rather than a signal that ends the run before it can say what was lost.
+    std::signal(SIGXFSZ, SIG_IGN);
     return runner.Run();
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_registration.h"
 #include "services/facade/services_registration.h"
 #include "services/http/http_registration.h"
+#include "startup_asset_check.h"
 #include "ui/screens_registration.h"
 #include "ui/widgets/widgets_registration.h"
 #include "util/animation/animation_registration.h"
@@ -67,5 +68,5 @@ bool CheckRequiredAssets(std::string& error) {
         if (error.empty()) error = "the tuning configuration 'ConfigParams' could not be loaded";
         return false;
     }
-    return true;
+    return CheckReachableAssets(error);
 }

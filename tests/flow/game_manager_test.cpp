@@ -14,9 +14,11 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/orvane.h"
+#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_registration.h"
+#include "platform/ui/error_notice.h"
 #include "platform/ui/ui_registration.h"
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
@@ -266,6 +268,25 @@ TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScr
     EXPECT_NE(manager->player(), nullptr);  // the pieces that exist still carry the crowd
     manager->StartGame();
     EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_SCREEN);
+}
+
+TEST_F(GameManagerMissingSceneTest, AStageThatCannotLoadPutsUpANoticeAndGoesBackToTheStartScreen) {
+    engine::Log::SetEcho(false);
+    Step(4);
+    EXPECT_NE(engine::ErrorNotice::Current(*world).find("'Ghost'"), std::string::npos)
+        << engine::ErrorNotice::Current(*world);
+    manager->StartGame();
+    PlayOutTheRound();
+    // Restarting brings the same broken stage up again: the player is told again and
+    // lands on the start screen rather than in a half-built stage.
+    manager->Restart();
+    Step(8);
+    engine::Log::SetEcho(true);
+    EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+    EXPECT_NE(engine::ErrorNotice::Current(*world).find("This stage could not be loaded"), std::string::npos);
+    // The notice goes by itself after a few seconds of play.
+    Step(static_cast<int>(engine::ErrorNotice::kDefaultSeconds * 60.0f) + 2);
+    EXPECT_EQ(engine::ErrorNotice::Current(*world), "");
 }
 
 }  // namespace

@@ -9,6 +9,13 @@
 
 class ConfigParams : public ZBGameplay::GenericConfig<ConfigParams> {
 public:
+    // No crowd grows past this many pawns (the tuned size, --crowd, pawns added in play):
+    // every pawn is a ragdoll of several bodies, and past it a start takes minutes and
+    // gigabytes.
+    static constexpr int kMaxCrowdSize = 20000;
+    // A round lasts at most a day of game time.
+    static constexpr float kMaxSessionSeconds = 86400.0f;
+
     // Player Movement
     float m_movementSpeed = 0.0f;  // simple player controller: acceleration, world units/s²
     float m_rotationSpeed = 0.0f;  // simple player controller: turn rate, per second

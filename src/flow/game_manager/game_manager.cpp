@@ -23,6 +23,7 @@
 #include "platform/input/input_system.h"
 #include "platform/publisher/orvane.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/error_notice.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 
@@ -92,9 +93,21 @@ void GameManager::OnDestroy() { Subscribe(false); }
 
 void GameManager::Start() {
     if (ZBGameplay::LevelManager::Exist()) {
+        // A stage that breaks after start-up (start-up checked every shipped one) must
+        // not leave the player in an empty world: say so and go back to the start screen.
+        ZBGameplay::SceneHandler::Instance()->SetLoadFailedHandler(
+            [handle = engine::Handle<GameManager>(this)](const std::string& error) {
+                if (GameManager* self = handle.get()) self->OnStageLoadFailed(error);
+            });
         ZBGameplay::LevelManager::Instance()->LoadCurrentStage([this] { OnStageLoaded(); });
     }
     engine::Orvane::Core().TryShowIDFAUsingTimeBomb();
+}
+
+void GameManager::OnStageLoadFailed(const std::string& error) {
+    engine::Log::Error("the stage could not be loaded: " + error);
+    engine::ErrorNotice::Show(world(), "This stage could not be loaded. " + error);
+    GameScreenManager::ReplaceScreen(ID::START_SCREEN);
 }
 
 void GameManager::OnStageLoaded() {
@@ -155,6 +168,12 @@ void GameManager::MakeStageSceneActive() {
 }
 
 engine::GameObject* GameManager::SpawnPawn(engine::Vector3 position) {
+    ForgetDeadPawns();
+    if (m_ragdolls.size() >= static_cast<size_t>(ConfigParams::kMaxCrowdSize)) {
+        engine::Log::Warning("GameManager: the crowd is at its limit of " + std::to_string(ConfigParams::kMaxCrowdSize) +
+                             " pawns; no more are added");
+        return nullptr;
+    }
     std::string error;
     engine::GameObject* pawn = engine::AssetBuilder::InstantiateTemplate(world(), m_crowdPawnTemplate, position,
                                                                          engine::Quaternion::identity(), nullptr, error);

@@ -79,6 +79,8 @@ private:
     void GameplayEvents_LevelLoaded();
     void GameplayEvents_AudioAdPlayback(bool completed);
     void OnStageLoaded();
+    // One of the stage's scenes could not be loaded: a notice and the start screen.
+    void OnStageLoadFailed(const std::string& error);
     void MakeStageSceneActive();
     void PlaceCrowd();
     // Placing waits a frame, so whatever the load or the event brought has woken first.

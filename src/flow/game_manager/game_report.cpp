@@ -20,10 +20,12 @@ void RegisterGameReport() {
         writer.Set("stage", progress.GetCurrentStage());
         writer.Set("screen", GameScreenManager::Name(GameScreenManager::CurrentScreenID()));
         // The bank reads the stored balance, so this is right before any bank has woken too.
-        ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance();
-        writer.Set("money", bank->Money());
-        // What the stage on the floor has earned since its round started.
-        writer.Set("money_earned", bank->GetMoneyEarned());
+        // A start that failed before the world was made has no bank to ask.
+        if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance()) {
+            writer.Set("money", bank->Money());
+            // What the stage on the floor has earned since its round started.
+            writer.Set("money_earned", bank->GetMoneyEarned());
+        }
         // The stage actually on the floor, which a restart or the next run picks from progress.
         if (ZBGameplay::LevelManager::Exist()) writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
         writer.Set("rounds_completed", GameManager::Exist() ? GameManager::Instance()->roundsCompleted() : 0);

@@ -32,22 +32,31 @@ void SceneHandler::GenerateScenarioInternal(const std::string& scenarioId, const
     m_nextRootPosition = base + m_sceneStartOffset;
     auto& names = m_loadedSceneNames[scenarioId];
     std::vector<std::shared_ptr<engine::AsyncOperation>> loads;
+    std::string refused;  // scenes the scene manager would not even start
     for (const std::string& name : scenes) {
         names.push_back(name);
-        if (auto op = world().scenes().LoadScene(name, engine::LoadSceneMode::Additive)) loads.push_back(std::move(op));
+        if (auto op = world().scenes().LoadScene(name, engine::LoadSceneMode::Additive)) {
+            loads.push_back(std::move(op));
+        } else if (refused.empty()) {
+            refused = "scene '" + name + "' is not in the build list";
+        }
     }
-    StartTask(LoadedRoutine(std::move(loads), std::move(scenarioLoaded)));
+    StartTask(LoadedRoutine(std::move(loads), std::move(scenarioLoaded), std::move(refused)));
 }
 
 engine::TimedTask SceneHandler::LoadedRoutine(std::vector<std::shared_ptr<engine::AsyncOperation>> loads,
-                                              Callback callback) {
+                                              Callback callback, std::string refused) {
     // Loads requested during a frame complete at its end, so one frame later every root
     // has placed and registered itself. Asked between frames (start-up, tools), the
     // loads finish at the end of the coming frame: wait for them too.
     co_await engine::NextFrame{};
+    std::string failure = std::move(refused);
     for (const auto& op : loads) {
         while (!op->isDone) co_await engine::NextFrame{};
+        if (!op->succeeded && failure.empty()) failure = op->error;
     }
+    // The pieces that did load still carry the crowd; the handler tells the player.
+    if (!failure.empty() && m_loadFailed) m_loadFailed(failure);
     if (callback) callback();
     m_nextRootForward = engine::Vector3{};
 }

@@ -19,6 +19,11 @@ namespace ZBGameplay {
 class SceneHandler : public engine::SingletonComponent<SceneHandler> {
 public:
     using Callback = std::function<void()>;
+    using FailedCallback = std::function<void(const std::string& error)>;
+
+    // Called, before a scenario's loaded callback, when one of its scenes could not be
+    // loaded; the callback still runs for the scenes that did.
+    void SetLoadFailedHandler(FailedCallback handler) { m_loadFailed = std::move(handler); }
 
     void LoadScenario(const std::string& key, const std::string& scene, Callback sceneLoaded = {},
                       bool resetPosition = false, bool keepSamePos = false);
@@ -54,7 +59,9 @@ private:
     void UnloadStage(const std::string& scenarioId);
     // A one-frame wait, then the callback; an empty key unloads everything.
     engine::TimedTask UnloadRoutine(std::string key, bool all, Callback callback);
-    engine::TimedTask LoadedRoutine(std::vector<std::shared_ptr<engine::AsyncOperation>> loads, Callback callback);
+    engine::TimedTask LoadedRoutine(std::vector<std::shared_ptr<engine::AsyncOperation>> loads, Callback callback,
+                                    std::string refused);
+    FailedCallback m_loadFailed;
 
     engine::Vector3 m_nextRootForward{0, 0, 1};
     engine::Vector3 m_nextRootPosition{};

@@ -140,10 +140,14 @@ public:
             }
             if (!std::isfinite(d.defaultValue)) return Fail(field + ".default", "the default is not finite");
             if (d.type == AnimatorParameterType::Int) {
-                if (d.defaultValue != std::floor(d.defaultValue) || d.defaultValue < std::numeric_limits<int>::min() ||
-                    d.defaultValue > std::numeric_limits<int>::max()) {
-                    return Fail(field + ".default", "expected an integer for an Int parameter, got " + std::to_string(d.defaultValue));
+                if (d.defaultValue != std::floor(d.defaultValue) || !FitsInteger<int>(d.defaultValue)) {
+                    return Fail(field + ".default", "expected an integer " + IntegerRangeText<int>() +
+                                                        " for an Int parameter, got " + NumberText(d.defaultValue));
                 }
+            } else if (std::fabs(d.defaultValue) > static_cast<double>(std::numeric_limits<float>::max())) {
+                return Fail(field + ".default", "value " + NumberText(d.defaultValue) + " is out of range: numbers from -" +
+                                                    NumberText(static_cast<double>(std::numeric_limits<float>::max())) +
+                                                    " to " + NumberText(static_cast<double>(std::numeric_limits<float>::max())));
             }
             p.defaultFloat = static_cast<float>(d.defaultValue);
             p.defaultInt = static_cast<int>(d.defaultValue);

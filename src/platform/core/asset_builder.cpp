@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
 
@@ -63,7 +64,8 @@ bool ApplyOverride(GameObject& root, const AssetNode& node, LoadContext& ctx) {
     const ComponentType* type = ComponentRegistry::Get().Find(typeName);
     if (!type) return ctx.Fail("unknown component type '" + typeName + "' in override");
     for (const auto& c : target->components()) {
-        if (std::type_index(typeid(*c)) == type->type) {
+        const Component& component = *c;  // named, so typeid reads no expression with effects
+        if (std::type_index(typeid(component)) == type->type) {
             std::string savedComponent = ctx.component;
             ctx.component = typeName;
             bool ok = type->readFields(*c, node["fields"], ctx);
@@ -127,7 +129,9 @@ GameObject* BuildObject(Build& b, const AssetNode& node, Transform* parent, cons
     if (AssetNode layer = node["layer"]; layer.exists()) {
         int index = -1;
         if (layer.IsString()) index = ProjectSettings::NameToLayer(layer.AsString());
-        else if (layer.IsInteger()) index = static_cast<int>(layer.AsInt());
+        else if (layer.IsInteger() && layer.FitsInt64() && layer.AsInt() >= 0 && layer.AsInt() < 32) {
+            index = static_cast<int>(layer.AsInt());
+        }
         if (index < 0 || index >= 32) return fieldError("layer", "unknown layer " + layer.Dump());
         go->SetLayer(index);
     }
@@ -218,9 +222,9 @@ void DiscardBuilt(Build& b) {
     b.roots.clear();
 }
 
-}  // namespace
-
-bool BuildScene(World& world, Scene& scene, std::string_view resourcePath, std::string& error) {
+// Builds the scene's objects into scene; with wake false they are thrown away
+// unwoken once everything resolved (a check of the asset, running none of its code).
+bool BuildSceneObjects(World& world, Scene& scene, std::string_view resourcePath, std::string& error, bool wake) {
     error.clear();
     AssetNode doc = Resources::Load(resourcePath, &error);
     if (!error.empty()) return false;
@@ -251,15 +255,46 @@ bool BuildScene(World& world, Scene& scene, std::string_view resourcePath, std::
         };
         ok = ctx.RunFixups();
     }
-    if (!ok) {
-        error = ctx.error();
+    if (!ok || !wake) {
+        if (!ok) error = ctx.error();
         DiscardBuilt(b);
         world.ResumeAwake();
-        return false;
+        return ok;
     }
     world.ResumeAwake();
     for (GameObject* root : b.roots) world.Activate(*root);
     return true;
+}
+
+}  // namespace
+
+bool BuildScene(World& world, Scene& scene, std::string_view resourcePath, std::string& error) {
+    return BuildSceneObjects(world, scene, resourcePath, error, true);
+}
+
+bool CheckAsset(World& world, std::string_view resourcePath, std::string& error) {
+    error.clear();
+    AssetNode doc = Resources::Load(resourcePath, &error);
+    if (!error.empty()) return false;
+    if (!doc.exists()) {
+        error = "missing asset '" + std::string(resourcePath) + "' (" + Resources::FilePath(resourcePath) + ")";
+        return false;
+    }
+    if (doc.IsObject() && doc.Has("objects")) {
+        // Built for real in a scene of its own, then thrown away before it wakes.
+        Scene* scratch = world.scenes().CreateScene("check:" + std::string(resourcePath));
+        const bool ok = BuildSceneObjects(world, *scratch, resourcePath, error, false);
+        world.scenes().UnloadSceneAsync(scratch);
+        return ok;
+    }
+    Build b{world, nullptr, nullptr, {}};
+    LoadContext outer(Resources::FilePath(resourcePath));
+    world.SuspendAwake();
+    const bool ok = BuildTemplateRoot(b, resourcePath, nullptr, outer) != nullptr;
+    if (!ok) error = outer.error();
+    DiscardBuilt(b);
+    world.ResumeAwake();
+    return ok;
 }
 
 static GameObject* InstantiateImpl(World& world, std::string_view resourcePath, const Vector3* position,

@@ -29,6 +29,12 @@ GameObject* InstantiateTemplate(World& world, std::string_view resourcePath, Tra
 GameObject* InstantiateTemplate(World& world, std::string_view resourcePath, Vector3 position, Quaternion rotation,
                                 Transform* parent, std::string& error);
 
+// Builds the scene or template at resourcePath and throws it away before any of its
+// objects wake, so none of its code runs: whether it would load, and if not why
+// (file, object path, component, field). Nested templates and the configuration
+// assets its fields name are read on the way.
+bool CheckAsset(World& world, std::string_view resourcePath, std::string& error);
+
 }  // namespace AssetBuilder
 
 // Instantiates a template into the current world, logging any error.

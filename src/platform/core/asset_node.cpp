@@ -1,7 +1,11 @@
 #include "platform/core/asset_node.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/checked_number.h"
+#include "platform/core/json_text.h"
 
 namespace engine {
 
@@ -15,26 +19,9 @@ static const ordered& J(const void* v) { return *static_cast<const ordered*>(v);
 
 AssetNode AssetNode::Parse(const std::string& text, std::string* error) {
     auto data = std::make_shared<Data>();
-    try {
-        data->json = ordered::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        if (error) {
-            // Turn the byte offset into a line and column a person can find.
-            size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-            size_t line = 1, column = 1;
-            for (size_t i = 0; i < offset && i < text.size(); ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            std::string what = e.what();
-            size_t colon = what.find("error: ");
-            *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                     (colon == std::string::npos ? what : what.substr(colon + 7));
-        }
+    JsonText::ParseOutcome outcome = JsonText::Parse(text, data->json);
+    if (!outcome.ok()) {
+        if (error) *error = std::move(outcome.message);
         return {};
     }
     const void* root = &data->json;
@@ -81,9 +68,18 @@ bool AssetNode::IsInteger() const {
 bool AssetNode::AsBool() const { return IsBool() && J(m_value).get<bool>(); }
 double AssetNode::AsNumber() const { return IsNumber() ? J(m_value).get<double>() : 0.0; }
 int64_t AssetNode::AsInt() const {
-    if (kind() == Kind::Integer) return J(m_value).get<int64_t>();
-    if (kind() == Kind::Number) return static_cast<int64_t>(J(m_value).get<double>());
+    if (kind() == Kind::Integer) {
+        if (!FitsInt64()) return std::numeric_limits<int64_t>::max();
+        return J(m_value).get<int64_t>();
+    }
+    if (kind() == Kind::Number) return SaturatingInteger<int64_t>(J(m_value).get<double>());
     return 0;
+}
+bool AssetNode::FitsInt64() const {
+    if (kind() == Kind::Number) return FitsInteger<int64_t>(J(m_value).get<double>());
+    if (kind() != Kind::Integer) return false;
+    const ordered& j = J(m_value);
+    return !j.is_number_unsigned() || j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 }
 std::string AssetNode::AsString() const { return IsString() ? J(m_value).get<std::string>() : std::string(); }
 

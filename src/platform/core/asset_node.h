@@ -30,7 +30,8 @@ public:
 
     bool AsBool() const;
     double AsNumber() const;
-    int64_t AsInt() const;
+    int64_t AsInt() const;   // truncated, held inside int64's range: check FitsInt64 first
+    bool FitsInt64() const;  // an integer (or whole number) that int64_t holds
     std::string AsString() const;
 
     size_t size() const;                       // array elements or object members

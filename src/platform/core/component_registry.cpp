@@ -38,6 +38,27 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return names;
 }
 
+bool IsHexDigits(const std::string& s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex) return false;
+    }
+    return from < s.size();
+}
+
+uint32_t HexValue(const std::string& s, size_t from) {
+    uint32_t v = 0;
+    for (size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        const uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0')
+                               : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
+                                          : static_cast<uint32_t>(c - 'a' + 10);
+        v = (v << 4) | digit;
+    }
+    return v;
+}
+
 bool ReadFloats(const AssetNode& n, float* out, size_t minCount, size_t maxCount, const char* expected,
                 LoadContext& ctx) {
     if (!n.IsArray() || n.size() < minCount || n.size() > maxCount) {

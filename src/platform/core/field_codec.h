@@ -3,6 +3,7 @@
 // specialising FieldCodec<T> with
 //   static bool Read(const AssetNode& node, T& out, LoadContext& ctx);
 // which reports a wrong value through ctx.Fail and returns false.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/asset_node.h"
+#include "platform/core/checked_number.h"
 #include "platform/core/color.h"
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
@@ -37,14 +39,32 @@ struct FieldCodec<bool> {
     }
 };
 
+// The range an integer type holds, for messages: "from -2147483648 to 2147483647".
+template <class T>
+std::string IntegerRangeText() {
+    return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " + std::to_string(std::numeric_limits<T>::max());
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const AssetNode& n, T& out, LoadContext& ctx) {
         if (!ExpectKind(n, n.IsInteger(), "an integer", ctx)) return false;
+        // A whole number written with an exponent (1e308) is a double: checked before any
+        // conversion, which would be undefined past the type's range.
+        if (n.kind() == AssetNode::Kind::Number) {
+            if (!FitsInteger<T>(n.AsNumber())) {
+                return ctx.Fail("value " + NumberText(n.AsNumber()) + " is out of range: integers " + IntegerRangeText<T>());
+            }
+            out = static_cast<T>(n.AsNumber());
+            return true;
+        }
+        if (!n.FitsInt64()) {
+            return ctx.Fail("value " + n.Dump() + " is out of range: integers " + IntegerRangeText<T>());
+        }
         int64_t v = n.AsInt();
         if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
             (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
-            return ctx.Fail("value " + std::to_string(v) + " is out of range");
+            return ctx.Fail("value " + std::to_string(v) + " is out of range: integers " + IntegerRangeText<T>());
         }
         out = static_cast<T>(v);
         return true;
@@ -55,10 +75,29 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const AssetNode& n, T& out, LoadContext& ctx) {
         if (!ExpectKind(n, n.IsNumber(), "a number", ctx)) return false;
-        out = static_cast<T>(n.AsNumber());
+        const double v = n.AsNumber();
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+            return ctx.Fail("value " + NumberText(v) + " is out of range: numbers from -" +
+                            NumberText(static_cast<double>(std::numeric_limits<T>::max())) + " to " +
+                            NumberText(static_cast<double>(std::numeric_limits<T>::max())));
+        }
+        out = static_cast<T>(v);
         return true;
     }
 };
+
+// A number that must lie in [min, max]; out keeps its value when it does not.
+template <class T>
+bool ReadInRange(const AssetNode& n, T& out, T min, T max, LoadContext& ctx) {
+    T v{};
+    if (!FieldCodec<T>::Read(n, v, ctx)) return false;
+    if (v < min || v > max) {
+        return ctx.Fail("value " + NumberText(static_cast<double>(v)) + " is out of range: from " +
+                        NumberText(static_cast<double>(min)) + " to " + NumberText(static_cast<double>(max)));
+    }
+    out = v;
+    return true;
+}
 
 template <>
 struct FieldCodec<std::string> {
@@ -85,6 +124,11 @@ struct FieldCodec<Vector3> {
         return ReadFloats(n, &v.x, 3, 3, "an array of 3 numbers", ctx);
     }
 };
+// True when every character of s from `from` on is a hexadecimal digit.
+bool IsHexDigits(const std::string& s, size_t from);
+// The value of the hexadecimal digits of s from `from` on (at most 8, checked first).
+uint32_t HexValue(const std::string& s, size_t from);
+
 template <>
 struct FieldCodec<Color> {
     static bool Read(const AssetNode& n, Color& c, LoadContext& ctx) {
@@ -92,8 +136,8 @@ struct FieldCodec<Color> {
         if (n.IsString()) {
             // "#RRGGBB" or "#RRGGBBAA"
             std::string s = n.AsString();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-                unsigned long v = std::stoul(s.substr(1), nullptr, 16);
+            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && IsHexDigits(s, 1)) {
+                const uint32_t v = HexValue(s, 1);
                 bool alpha = s.size() == 9;
                 c.r = static_cast<float>((v >> (alpha ? 24 : 16)) & 0xFF) / 255.0f;
                 c.g = static_cast<float>((v >> (alpha ? 16 : 8)) & 0xFF) / 255.0f;
@@ -170,7 +214,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const AssetNode& n, E& out, LoadContext& ctx) {
         using U = std::underlying_type_t<E>;
         if (n.IsInteger()) {
-            out = static_cast<E>(static_cast<U>(n.AsInt()));
+            U raw{};
+            if (!FieldCodec<U>::Read(n, raw, ctx)) return false;
+            out = static_cast<E>(raw);
             return true;
         }
         if constexpr (EnumNames<E>::defined) {

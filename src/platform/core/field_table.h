@@ -45,6 +45,15 @@ public:
                              true});
         return *this;
     }
+    // A number that must lie in [min, max]; the message names both limits.
+    template <class M>
+        requires std::is_arithmetic_v<M>
+    FieldTable& Field(std::string name, M Owner::*member, M min, M max) {
+        m_entries.push_back({std::move(name), [member, min, max](Owner& o, const AssetNode& n, LoadContext& ctx) {
+                                 return ReadInRange(n, o.*member, min, max, ctx);
+                             }});
+        return *this;
+    }
     // A field read by hand, for values that need more than a member assignment.
     FieldTable& Custom(std::string name, Reader reader) {
         m_entries.push_back({std::move(name), std::move(reader)});

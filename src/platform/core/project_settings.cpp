@@ -38,10 +38,10 @@ const Settings& Loaded() {
     if (!doc.exists()) return s;
     AssetNode layers = doc["layers"];
     for (const std::string& key : layers.Keys()) {
+        // Only plain digits: "-1", "1x" or a number past int's range name no layer.
         int index = -1;
-        try {
+        if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos) {
             index = std::stoi(key);
-        } catch (...) {
         }
         if (index < 0 || index >= 32 || !layers[key].IsString()) {
             s.error = Resources::FilePath("ProjectSettings") + ": field 'layers." + key +

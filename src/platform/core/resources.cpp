@@ -1,5 +1,7 @@
 #include "platform/core/resources.h"
 
+#include "platform/core/file_read.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,14 +44,7 @@ std::string FilePath(std::string_view resourcePath) {
     return path;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return static_cast<bool>(in) || in.eof();
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kMaxAssetBytes, out).ok(); }
 
 bool Exists(std::string_view resourcePath) {
     std::ifstream in(FilePath(resourcePath));
@@ -68,7 +63,12 @@ AssetNode Load(std::string_view resourcePath, std::string* error) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string file = FilePath(resourcePath);
     std::string text;
-    if (!ReadFile(file, text)) return {};
+    const FileReadResult read = ReadRegularFile(file, kMaxAssetBytes, text);
+    if (read.status == FileReadStatus::Missing) return {};
+    if (!read.ok()) {
+        if (error) *error = file + ": " + read.reason;
+        return {};
+    }
     std::string parseError;
     AssetNode node = AssetNode::Parse(text, &parseError);
     if (!node.exists()) {

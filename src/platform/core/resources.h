@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // Read-only assets looked up by resource path: "Prefabs/Screens/StartScreen" is
 // <asset root>/Prefabs/Screens/StartScreen.json. Parsed files are cached.
 #include <string>
@@ -20,7 +21,10 @@ bool Exists(std::string_view resourcePath);
 // error empty; a malformed one returns Missing with error naming the file, line and column.
 AssetNode Load(std::string_view resourcePath, std::string* error = nullptr);
 
-// Reads a whole file as bytes; false when it cannot be read.
+// No asset (scene, template, sound) is larger; a bigger file is refused unread.
+constexpr size_t kMaxAssetBytes = size_t{64} << 20;
+
+// Reads a whole regular file of at most kMaxAssetBytes as bytes; false when it cannot be read.
 bool ReadFile(const std::string& path, std::string& out);
 
 void ClearCache();

@@ -1,10 +1,10 @@
 #include "platform/input/scripted_finger.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/file_read.h"
+#include "platform/core/json_text.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -102,25 +102,22 @@ struct EventReader {
 }  // namespace
 
 std::unique_ptr<ScriptedFinger> ScriptedFinger::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    const FileReadResult read = ReadRegularFile(path, kMaxFileBytes, text);
+    if (!read.ok()) {
+        error = path + (read.status == FileReadStatus::Missing ? std::string(": cannot be read") : ": " + read.reason);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 std::unique_ptr<ScriptedFinger> ScriptedFinger::Parse(std::string_view text, const std::string& name,
                                                       std::string& error) {
     error.clear();
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's text names the line and column.
-        error = name + ": is not valid JSON: " + e.what();
+    const JsonText::ParseOutcome outcome = JsonText::Parse(text, doc);
+    if (!outcome.ok()) {
+        error = name + ": is not valid JSON: " + outcome.message;
         return nullptr;
     }
     if (!doc.is_array()) {

@@ -35,6 +35,8 @@ public:
         std::string key;
     };
     static constexpr int64_t kTouchId = 0;
+    // Larger scripts are refused unread: an hour of recorded play is well under 1 MiB.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
     explicit ScriptedFinger(std::vector<Event> events) : m_events(std::move(events)) {}
 

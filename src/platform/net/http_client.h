@@ -5,7 +5,10 @@
 //
 // Sending while a request is still running cancels that request: only the newest
 // request ever produces a response. Certificates and host names are always verified
-// for https; only http and https are allowed, also for redirects.
+// for https; only http and https are allowed. Redirects are followed up to
+// kMaxRedirects times, only to the same host and port (or from http to https on the
+// same host), never from https to http; 303 turns the request into a GET, every
+// other redirect repeats it with its method and body.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +24,17 @@ namespace engine {
 
 struct HttpRequest {
     static constexpr size_t kDefaultMaxResponseBytes = size_t{1} << 20;
+    static constexpr long kDefaultConnectTimeoutMs = 10'000;
+    static constexpr long kDefaultTotalTimeoutMs = 30'000;
+    static constexpr int kMaxRedirects = 5;
 
     std::string url;
     std::string method = "GET";  // "GET" or "POST"
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;                    // sent with POST, empty allowed
-    long connectTimeoutMs = 10'000;      // reaching the server
-    long totalTimeoutMs = 30'000;        // the whole exchange
+    long connectTimeoutMs = kDefaultConnectTimeoutMs;  // reaching the server; 0 or less: the default
+    long totalTimeoutMs = kDefaultTotalTimeoutMs;      // the whole exchange, redirects included; 0 or less: the default
+    std::string trustedCaFile;  // certificates (PEM) trusted besides the system's; for private servers and tests
     size_t maxResponseBytes = kDefaultMaxResponseBytes;  // larger answers are refused
 };
 
@@ -58,9 +65,15 @@ public:
     // True while a request is queued or running.
     bool Busy() const;
 
+    // Why a redirect from one address to another is not followed; empty when it is.
+    static std::string RedirectRefusal(const std::string& from, const std::string& to);
+
 private:
     void WorkerLoop();
     HttpResponse Perform(const HttpRequest& request, uint64_t id);
+    // One exchange without following redirects; location is set when the answer is one.
+    bool PerformOnce(const HttpRequest& request, const std::string& url, const std::string& method, bool sendBody,
+                     long connectMs, long totalMs, uint64_t id, HttpResponse& response, std::string& location);
     bool Superseded(uint64_t id) const;
 
     friend struct HttpTransfer;

@@ -21,6 +21,7 @@ struct OrvaneState {
     OrvaneMarket market{core};
     SaveDataManager saveData{core};
     SaveDataManager::IDelegate* projectDelegate = nullptr;
+    std::string unsavedAtClose;
     bool open = false;
 
     OrvaneState() {
@@ -31,6 +32,7 @@ struct OrvaneState {
     void Start(const std::string& dir) {
         Shut();
         open = true;
+        unsavedAtClose.clear();
         std::string databasePath;
         if (!dir.empty()) {
             std::string error;
@@ -54,6 +56,7 @@ struct OrvaneState {
     void Shut() {
         if (!open) return;
         store.Save();
+        unsavedAtClose = store.UnsavedReason();
         analytics.Close();
         store.Close();
         open = false;
@@ -74,6 +77,7 @@ void Orvane::Open(const std::string& dir) { State().Start(dir.empty() ? Paths::D
 void Orvane::OpenInMemory() { State().Start({}); }
 void Orvane::OpenReadOnly(const std::string& dir) { State().StartReadOnly(dir); }
 void Orvane::Close() { State().Shut(); }
+const std::string& Orvane::UnsavedAtClose() { return State().unsavedAtClose; }
 bool Orvane::IsOpen() { return State().open; }
 bool Orvane::IsPersistent() { return State().open && State().store.Persistent(); }
 void Orvane::SetSaveDataDelegate(SaveDataManager::IDelegate* projectDelegate) {

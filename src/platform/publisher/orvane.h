@@ -35,6 +35,9 @@ public:
     static void OpenInMemory();
     // Saves pending writes, sends open analytics events and closes the files.
     static void Close();
+    // Why the writes still pending when the store last closed were lost (each save point
+    // tried them again, the close too); empty when everything reached the file.
+    static const std::string& UnsavedAtClose();
     static bool IsOpen();
     // True when the stored values are backed by the file (false in memory, or after
     // the file had to be set aside or is of a newer version).

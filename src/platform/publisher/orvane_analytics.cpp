@@ -1,6 +1,8 @@
 #include "platform/publisher/orvane_analytics.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@ void OrvaneAnalytics::Open(const std::string& dir) {
     Close();
     m_path = dir.empty() ? std::string() : (std::filesystem::path(dir) / FILE_NAME).string();
     m_sequence = 0;
+    m_writeFailed = false;
 }
 
 void OrvaneAnalytics::Close() {
@@ -65,8 +68,10 @@ void OrvaneAnalytics::Send(const AnalyticsRecord& record) {
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : record.params) {
-        std::visit([&](const auto& v) { params[name] = v; }, value);
+    for (const auto& param : record.params) {
+        // A lambda may not capture a structured binding before C++20's P1091 (clang 14).
+        nlohmann::ordered_json& slot = params[param.first];
+        std::visit([&slot](const auto& v) { slot = v; }, param.second);
     }
     nlohmann::ordered_json line;
     line["seq"] = m_sequence;
@@ -102,8 +107,12 @@ void OrvaneAnalytics::Write(const std::string& line) {
         if (ec) Log::Error("Analytics file '" + m_path + "' could not be rotated: " + ec.message());
         if (!OpenFile()) return;
     }
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    std::fflush(m_file);
+    const bool written = std::fwrite(line.data(), 1, line.size(), m_file) == line.size();
+    if ((!written || std::fflush(m_file) != 0) && !m_writeFailed) {
+        // Said once: a full disk would otherwise repeat it for every event.
+        m_writeFailed = true;
+        Log::Error("Analytics events could not be written to '" + m_path + "': " + std::strerror(errno));
+    }
     m_fileBytes += line.size();
 }
 

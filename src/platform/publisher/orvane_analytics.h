@@ -64,6 +64,7 @@ private:
     std::string m_path;
     std::FILE* m_file = nullptr;
     uint64_t m_fileBytes = 0;
+    bool m_writeFailed = false;  // a failed write was reported for this run
     uint64_t m_rotateBytes = DEFAULT_ROTATE_BYTES;
     uint64_t m_sequence = 0;
     int m_nextKey = 1;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ std::string EncodePairs(const ScalarPairs& pairs) {
 }
 
 bool DecodeList(std::string_view text, ScalarList& out) {
-    json arr = json::parse(text, nullptr, false);
+    json arr;
+    if (!JsonText::Parse(text, arr).ok()) return false;
     if (!arr.is_array()) return false;
     for (const auto& j : arr) {
         StoredScalar s;
@@ -54,7 +56,8 @@ bool DecodeList(std::string_view text, ScalarList& out) {
 }
 
 bool DecodePairs(std::string_view text, ScalarPairs& out) {
-    json arr = json::parse(text, nullptr, false);
+    json arr;
+    if (!JsonText::Parse(text, arr).ok()) return false;
     if (!arr.is_array()) return false;
     for (const auto& j : arr) {
         if (!j.is_array() || j.size() != 2) return false;
@@ -123,10 +126,46 @@ size_t StoredValueStore::SlotHash::operator()(const SlotView& v) const {
 
 StoredValueStore::~StoredValueStore() { CloseDb(); }
 
+namespace {
+
+// Why the file at path cannot be opened at all, before SQLite tries: SQLite would
+// create a file behind a dangling link or fail on a directory in the way, and
+// neither says anything about the save itself. Empty when nothing is in the way.
+std::string ObstacleAt(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (fs::is_symlink(link)) {
+        const fs::file_status target = fs::status(path, ec);
+        if (!fs::exists(target)) return "it is a symbolic link to a file that does not exist";
+        if (!fs::is_regular_file(target)) return "it is a symbolic link to something that is not a file";
+    } else if (fs::exists(link) && !fs::is_regular_file(link)) {
+        return "it is not a regular file";
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::file_status journal = fs::status(path + suffix, ec);
+        if (fs::exists(journal) && !fs::is_regular_file(journal)) {
+            return std::string("'") + path + suffix + "' is in the way and is not a regular file";
+        }
+    }
+    return {};
+}
+
+// Only these say the bytes themselves are bad; every other failure (a full disk, a lock
+// held by another process, no permission, an I/O error) may pass and leaves the file be.
+bool MeansCorrupt(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
+
 void StoredValueStore::Open(const std::string& path) {
     Close();
     m_path = path;
     m_setAsidePath.clear();
+    m_readOnly = false;
+    m_lastSaveError.clear();
     if (path.empty()) return;
 
     std::error_code ec;
@@ -141,12 +180,30 @@ void StoredValueStore::Open(const std::string& path) {
             return;
         }
     }
+    if (const std::string obstacle = ObstacleAt(path); !obstacle.empty()) {
+        KeepInMemory(obstacle);
+        return;
+    }
 
     std::string reason;
-    if (OpenFile(reason) && LoadRows(reason)) return;
-    SetAside(reason);
+    OpenResult result = OpenFile(reason);
+    if (result == OpenResult::Ok && LoadRows(reason)) return;
+    if (result == OpenResult::Ok) result = OpenResult::Unavailable;  // LoadRows failed on a good header
+    if (result == OpenResult::Unavailable) {
+        // A folder or file we may not write to, or a full disk, still holds a save worth
+        // reading. Not one locked by another process: it may be half-way through a write.
+        const int primary = m_lastOpenCode & 0xFF;
+        const bool readable = primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+        if (readable && OpenReadOnly()) return;
+        KeepInMemory(reason);
+        return;
+    }
+    if (!SetAside(reason)) {
+        KeepInMemory(reason + "; it could not be moved aside");
+        return;
+    }
     reason.clear();
-    if (OpenFile(reason) && LoadRows(reason)) return;
+    if (OpenFile(reason) == OpenResult::Ok && LoadRows(reason)) return;
     Log::Error("Stored values could not be created at '" + path + "' (" + reason +
                "); this run keeps its values in memory only");
     CloseDb();
@@ -174,20 +231,47 @@ void StoredValueStore::OpenSnapshot(const std::string& path) {
     CloseDb();
 }
 
-bool StoredValueStore::OpenFile(std::string& reason) {
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = std::string("cannot open: ") + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+void StoredValueStore::KeepInMemory(const std::string& reason) {
+    Log::Error("Stored values at '" + m_path + "' cannot be used now (" + reason +
+               "); the file is left as it is and this run keeps its values in memory only");
+    CloseDb();
+    m_slots.clear();
+    m_path.clear();
+}
+
+bool StoredValueStore::OpenReadOnly() {
+    CloseDb();
+    m_slots.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_path, ec)) return false;
+    // immutable: without a writable folder SQLite cannot make the shared-memory index a
+    // WAL database needs; nothing else writes the file while this process holds the folder.
+    const std::string uri = "file:" + UriPath(m_path) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         CloseDb();
         return false;
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
+    std::string reason;
+    if (!IntegrityOk(reason) || !LoadRows(reason)) {
+        CloseDb();
+        m_slots.clear();
+        return false;
+    }
+    CloseDb();
+    m_readOnly = true;
+    Log::Error("Stored values at '" + m_path +
+               "' can only be read (the file or its folder is read-only); this run starts from them and keeps "
+               "its changes in memory only");
+    m_path.clear();
+    return true;
+}
 
+bool StoredValueStore::IntegrityOk(std::string& reason) {
     // The header check first: it is the statement that meets a garbage file.
     sqlite3_stmt* st = nullptr;
     std::string check;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
         int steps = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(st, 0);
@@ -195,62 +279,94 @@ bool StoredValueStore::OpenFile(std::string& reason) {
             else check = "not ok";
         }
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) check = sqlite3_errmsg(m_db);
-    } else {
-        check = sqlite3_errmsg(m_db);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (check != "ok") {
-        reason = "integrity check failed: " + check;
-        CloseDb();
+    if (rc != SQLITE_OK) {
+        m_lastOpenCode = sqlite3_extended_errcode(m_db);
+        reason = std::string("cannot read: ") + sqlite3_errmsg(m_db);
         return false;
     }
+    if (check != "ok") {
+        m_lastOpenCode = SQLITE_CORRUPT;
+        reason = "integrity check failed: " + check;
+        return false;
+    }
+    return true;
+}
+
+std::string StoredValueStore::UriPath(const std::string& path) {
+    // Percent-encode what a URI would read as its own: '%', '?' and '#'.
+    std::string out;
+    for (char c : path) {
+        if (c == '%') out += "%25";
+        else if (c == '?') out += "%3f";
+        else if (c == '#') out += "%23";
+        else out += c;
+    }
+    return out;
+}
+
+StoredValueStore::OpenResult StoredValueStore::OpenFile(std::string& reason) {
+    m_lastOpenCode = SQLITE_OK;
+    auto failed = [&](const std::string& why) {
+        reason = why;
+        const int code = m_lastOpenCode;
+        CloseDb();
+        return MeansCorrupt(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    };
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        m_lastOpenCode = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        return failed(std::string("cannot open: ") + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc)));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+
+    if (!IntegrityOk(reason)) return failed(reason);
 
     int version = 0;
+    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK) {
         if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
     if (version > SCHEMA_VERSION) {
         // Changed since the header was read (a newer build wrote its journal).
-        reason = "schema version " + std::to_string(version);
         Log::Error("Stored values at '" + m_path + "' have schema version " + std::to_string(version) +
                    "; the file is left as it is and this run keeps its values in memory only");
         CloseDb();
         m_path.clear();
-        return true;
+        return OpenResult::Ok;
     }
 
-    if (!Exec(m_db, "PRAGMA journal_mode = WAL", reason) || !Exec(m_db, "PRAGMA synchronous = FULL", reason)) {
-        CloseDb();
+    auto exec = [&](const char* sql) {
+        if (Exec(m_db, sql, reason)) return true;
+        m_lastOpenCode = sqlite3_extended_errcode(m_db);
         return false;
-    }
+    };
+    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = FULL")) return failed(reason);
     if (version < SCHEMA_VERSION) {
-        if (!Exec(m_db, "BEGIN IMMEDIATE", reason)) {
-            CloseDb();
-            return false;
-        }
+        if (!exec("BEGIN IMMEDIATE")) return failed(reason);
         std::string pragma = "PRAGMA user_version = " + std::to_string(SCHEMA_VERSION);
-        if (!Exec(m_db, kCreateTable, reason) || !Exec(m_db, pragma.c_str(), reason) ||
-            !Exec(m_db, "COMMIT", reason)) {
+        if (!exec(kCreateTable) || !exec(pragma.c_str()) || !exec("COMMIT")) {
             std::string ignored;
             Exec(m_db, "ROLLBACK", ignored);
-            CloseDb();
-            return false;
+            return failed(reason);
         }
     }
     if (sqlite3_prepare_v3(m_db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(m_db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &m_delete, nullptr) != SQLITE_OK) {
-        reason = std::string("cannot prepare statements: ") + sqlite3_errmsg(m_db);
-        CloseDb();
-        return false;
+        m_lastOpenCode = sqlite3_extended_errcode(m_db);
+        return failed(std::string("cannot prepare statements: ") + sqlite3_errmsg(m_db));
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 bool StoredValueStore::LoadRows(std::string& reason) {
     if (!m_db) return true;  // left alone (newer version): nothing to load
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, kSelectAll, -1, &st, nullptr) != SQLITE_OK) {
+        m_lastOpenCode = sqlite3_extended_errcode(m_db);
         reason = std::string("cannot read: ") + sqlite3_errmsg(m_db);
         CloseDb();
         return false;
@@ -308,6 +424,7 @@ bool StoredValueStore::LoadRows(std::string& reason) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
+        m_lastOpenCode = sqlite3_extended_errcode(m_db);
         reason = std::string("cannot read: ") + sqlite3_errmsg(m_db);
         m_slots.clear();
         CloseDb();
@@ -320,26 +437,20 @@ bool StoredValueStore::LoadRows(std::string& reason) {
     return true;
 }
 
-void StoredValueStore::SetAside(const std::string& reason) {
+bool StoredValueStore::SetAside(const std::string& reason) {
     std::error_code ec;
     std::string aside = m_path + ".corrupt-" + TimeStamp();
     for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = m_path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
-    bool moved = false;
-    if (std::filesystem::exists(m_path, ec)) {
-        std::filesystem::rename(m_path, aside, ec);
-        moved = !ec;
-    }
+    std::filesystem::rename(m_path, aside, ec);
+    if (ec) return false;
     // A journal belongs to the file it was written for: it goes along, the shared
     // memory index is rebuilt.
     std::filesystem::rename(m_path + "-wal", aside + "-wal", ec);
     std::filesystem::remove(m_path + "-shm", ec);
-    m_setAsidePath = moved ? aside : std::string();
-    Log::Error("Stored values at '" + m_path + "' could not be used (" + reason + "); " +
-               (moved ? "moved to '" + aside + "'" : std::string("it could not be moved aside")) +
-               "; starting from defaults");
-    if (!moved) {
-        std::filesystem::remove(m_path, ec);
-    }
+    m_setAsidePath = aside;
+    Log::Error("Stored values at '" + m_path + "' could not be used (" + reason + "); moved to '" + aside +
+               "'; starting from defaults");
+    return true;
 }
 
 void StoredValueStore::CloseDb() {
@@ -428,10 +539,12 @@ bool StoredValueStore::Save() {
             std::string ignored;
             Exec(m_db, "ROLLBACK", ignored);
             // The writes stay pending, so a later Save tries them again.
-            Log::Error("Saving stored values to '" + m_path + "' failed: " + reason);
+            m_lastSaveError = "saving stored values to '" + m_path + "' failed: " + reason;
+            Log::Error(m_lastSaveError);
             return false;
         }
     }
+    m_lastSaveError.clear();
     for (auto* node : m_dirty) node->second.dirty = false;
     for (auto* node : m_dirty) {
         if (node->second.present) continue;

@@ -56,8 +56,13 @@ public:
     const StoredSlotValue* Find(StoredSpace space, std::string_view key, std::string_view subKey) const;
     void Put(StoredSpace space, std::string_view key, std::string_view subKey, StoredSlotValue value);
     void Erase(StoredSpace space, std::string_view key, std::string_view subKey);
-    // True when the write succeeded (or there was nothing to write).
+    // True when the write succeeded (or there was nothing to write). A failed write
+    // stays pending and is tried again by the next Save.
     bool Save();
+    // Why the last Save failed while its writes are still pending; empty otherwise.
+    const std::string& UnsavedReason() const { return m_dirty.empty() ? kNoReason : m_lastSaveError; }
+    // True when the file could only be read: the run started from it and saves nothing.
+    bool ReadOnly() const { return m_readOnly; }
     size_t PendingWrites() const { return m_dirty.size(); }
 
     // Names the bucket a bucketed key is saved under.
@@ -66,6 +71,7 @@ public:
     }
 
 private:
+    static inline const std::string kNoReason;
     struct SlotKey {
         uint8_t space;
         std::string key;
@@ -98,15 +104,26 @@ private:
     };
     using SlotMap = std::unordered_map<SlotKey, Slot, SlotHash, SlotEqual>;
 
-    bool OpenFile(std::string& reason);
+    enum class OpenResult { Ok, Corrupt, Unavailable };
+    OpenResult OpenFile(std::string& reason);
+    bool IntegrityOk(std::string& reason);
     bool LoadRows(std::string& reason);
-    void SetAside(const std::string& reason);
+    // Reads the rows of a file that cannot be opened for writing; false when even that fails.
+    bool OpenReadOnly();
+    // Leaves the file exactly as it is and keeps this run's values in memory.
+    void KeepInMemory(const std::string& reason);
+    static std::string UriPath(const std::string& path);
+    // Moves an unusable file (and its journal) aside; false when it could not be moved.
+    bool SetAside(const std::string& reason);
     void CloseDb();
     Slot& Upsert(SlotView view);
     void MarkDirty(SlotMap::value_type& node);
 
     std::string m_path;
     std::string m_setAsidePath;
+    std::string m_lastSaveError;
+    bool m_readOnly = false;
+    int m_lastOpenCode = 0;  // SQLite's extended code of the last failure while opening
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;

@@ -2,6 +2,8 @@
 
 #include <stb_image_write.h>
 
+#include "platform/core/file_write.h"
+
 namespace engine {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
@@ -9,8 +11,18 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "screenshot '" + path + "': no image of that size to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write screenshot '" + path + "'";
+    // Encoded in memory first, so that the file write itself can be checked to the close.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "screenshot '" + path + "': the image could not be encoded";
+        return false;
+    }
+    std::string writeError;
+    if (!WriteWholeFile(path, png, writeError)) {
+        error = "screenshot " + writeError;
         return false;
     }
     return true;

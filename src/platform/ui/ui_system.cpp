@@ -205,6 +205,7 @@ bool UiSystem::IsOverInteractableControl(World& world, Vector2 pointerPosition) 
 }
 
 void UiSystem::BeginFrame(World& world) {
+    m_errorNotice.Advance(world.time().unscaledDeltaTime);
     InputSystem* input = world.GetSystem<InputSystem>();
     if (!input) return;
     const bool advertUp = AdvertPlaceholderShowing();
@@ -290,6 +291,7 @@ const UiDrawList& UiSystem::BuildDrawList(World& world) {
         n.graphic->Draw(m_drawList, n.screenRect, n.pixelScale, tint);
     }
     DrawAdvertPlaceholder(m_drawList, {static_cast<float>(Screen::width()), ScreenHeight()});
+    m_errorNotice.Draw(m_drawList, {static_cast<float>(Screen::width()), ScreenHeight()});
     m_drawList.SetClip(FullScreen());
     return m_drawList;
 }

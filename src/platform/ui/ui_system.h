@@ -17,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/core/vector.h"
 #include "platform/core/world_system.h"
+#include "platform/ui/error_notice.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace engine {
@@ -63,6 +64,9 @@ public:
     void PointerDown(World& world, int64_t pointerId, Vector2 position);
     void PointerUp(World& world, int64_t pointerId, Vector2 position);
 
+    // The notice drawn over everything (ErrorNotice::Show puts one up).
+    ErrorNotice& errorNotice() { return m_errorNotice; }
+
     // The pointer id the mouse's primary button reports (touches use their finger id).
     static constexpr int64_t kMousePointerId = -1;
 
@@ -80,6 +84,7 @@ private:
     std::vector<Graphic*> m_scratchGraphics;
     std::vector<PressRecord> m_presses;
     UiDrawList m_drawList;
+    ErrorNotice m_errorNotice;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "services/http/http_requester.h"
 
+#include "platform/core/checked_number.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/core/world_system.h"
@@ -71,11 +72,30 @@ std::shared_ptr<ServerData> HTTPRequester::ParseData(const std::string& json, co
     return type.CreateFromJSON(json);
 }
 
+namespace {
+
+// Zero, a negative or a non-number means the default; more than the limit is held
+// at the limit. Checked before the conversion to whole milliseconds.
+long TimeoutMs(float seconds, float defaultSeconds, const char* which) {
+    if (!(seconds > 0.0f)) return static_cast<long>(defaultSeconds * 1000.0f);
+    if (seconds > HTTPRequester::MAX_TIMEOUT) {
+        engine::Log::Warning(std::string("HTTP ") + which + " time-out of " + engine::NumberText(seconds) +
+                             " s is past the limit of " + engine::NumberText(HTTPRequester::MAX_TIMEOUT) +
+                             " s; the limit is used");
+        seconds = HTTPRequester::MAX_TIMEOUT;
+    }
+    return static_cast<long>(static_cast<double>(seconds) * 1000.0);
+}
+
+}  // namespace
+
 void HTTPRequester::SetTimeouts(float connectSeconds, float totalSeconds) {
     RequesterState& s = State();
-    s.connectTimeoutMs = static_cast<long>(connectSeconds * 1000.0f);
-    s.totalTimeoutMs = static_cast<long>(totalSeconds * 1000.0f);
+    s.connectTimeoutMs = TimeoutMs(connectSeconds, DEFAULT_CONNECT_TIMEOUT, "connect");
+    s.totalTimeoutMs = TimeoutMs(totalSeconds, DEFAULT_TOTAL_TIMEOUT, "total");
 }
+
+std::pair<long, long> HTTPRequester::TimeoutsMs() { return {State().connectTimeoutMs, State().totalTimeoutMs}; }
 
 bool HTTPRequester::HasActiveRequest() { return State().activeId != 0; }
 

@@ -14,6 +14,7 @@
 //   HTTPRequester::HTTPRequest<StarterData>("https://example.com/starter");
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "flow/events/delegate.h"
 #include "services/http/server_data.h"
@@ -34,6 +35,7 @@ public:
     static constexpr bool SHOW_DEBUG_LOG = false;
     static constexpr float DEFAULT_CONNECT_TIMEOUT = 10.0f;  // seconds
     static constexpr float DEFAULT_TOTAL_TIMEOUT = 30.0f;    // seconds
+    static constexpr float MAX_TIMEOUT = 3600.0f;            // seconds; longer ones are held here
 
     static inline constinit MulticastEvent<ServerDataDelegate> HTTPResponseReceived;
     static inline constinit MulticastEvent<StringDelegate> HTTPErrorReceived;
@@ -50,8 +52,11 @@ public:
     static void SendHTTPErrorReceivedEvent(const std::string& json);
     static std::shared_ptr<ServerData> ParseData(const std::string& json, const ServerData& type);
 
-    // Time-outs of the following requests, in real seconds.
+    // Time-outs of the following requests, in real seconds. Zero (or less, or NaN)
+    // means the default; more than MAX_TIMEOUT is held at MAX_TIMEOUT.
     static void SetTimeouts(float connectSeconds, float totalSeconds);
+    // The time-outs the next request will use, in whole milliseconds (connect, total).
+    static std::pair<long, long> TimeoutsMs();
 
     // True while a request is unfinished or its outcome not yet announced.
     static bool HasActiveRequest();

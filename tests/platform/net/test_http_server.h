@@ -5,7 +5,9 @@
 //   /wrongtypes   200, fields of wrong types  /slow       answers after Release() or 10 s
 //   /large        200, 2 MiB, length declared /streamed   200, 2 MiB, no length
 //   /exact        200, a JSON object of exactly 1 MiB
+//   /hugenumber   200, a JSON object with a number past any double
 //   anything else 404, a JSON record
+//   a path given to Redirect: that status with a Location header
 // It records each request's method, path, headers and body.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -70,6 +73,12 @@ public:
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int port() const { return m_port; }
 
+    // Answers path with a redirect of the given status to location.
+    void Redirect(const std::string& path, int status, const std::string& location) {
+        std::lock_guard lock(m_mutex);
+        m_redirects[path] = {status, location};
+    }
+
     // Lets every waiting /slow request answer.
     void Release() {
         {
@@ -84,8 +93,8 @@ public:
         return m_requests;
     }
 
-    // A URL on which nothing listens: connecting to it is refused.
-    static std::string RefusedUrl() {
+    // A port of 127.0.0.1 that was free a moment ago (bound, never listened on, released).
+    static int UnusedPort() {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -93,10 +102,11 @@ public:
         bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         socklen_t len = sizeof addr;
         getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-        const int port = ntohs(addr.sin_port);
-        close(s);  // bound but never listening, then released
-        return "http://127.0.0.1:" + std::to_string(port) + "/json";
+        close(s);
+        return ntohs(addr.sin_port);
     }
+    // A URL on which nothing listens: connecting to it is refused.
+    static std::string RefusedUrl() { return "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/json"; }
 
     static std::string ExactBody() {
         const std::string head = "{\"m_message\":\"";
@@ -188,7 +198,16 @@ private:
             m_requests.push_back(request);
         }
         const std::string& path = request.path;
-        if (path == "/json") {
+        std::pair<int, std::string> redirect;
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_redirects.find(path); it != m_redirects.end()) redirect = it->second;
+        }
+        if (redirect.first != 0) {
+            const std::string head = "HTTP/1.1 " + std::to_string(redirect.first) + " Moved\r\nLocation: " +
+                                     redirect.second + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            SendAll(c, head);
+        } else if (path == "/json") {
             Reply(c, 200, R"({"m_message":"hello","m_version":3})");
         } else if (path == "/error500") {
             Reply(c, 500, R"({"m_message":"server broke","m_version":-1})");
@@ -207,6 +226,8 @@ private:
             Reply(c, 200, std::string(kLargeBytes, ' '));
         } else if (path == "/streamed") {
             Reply(c, 200, std::string(kLargeBytes, ' '), false);
+        } else if (path == "/hugenumber") {
+            Reply(c, 200, R"({"m_message":"big","m_version":1e400})");
         } else if (path == "/exact") {
             Reply(c, 200, ExactBody());
         } else {
@@ -223,6 +244,7 @@ private:
     bool m_released = false;
     std::vector<std::thread> m_connections;
     std::vector<RecordedRequest> m_requests;
+    std::map<std::string, std::pair<int, std::string>> m_redirects;
 };
 
 }  // namespace testing_support

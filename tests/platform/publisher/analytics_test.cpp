@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -129,6 +131,14 @@ TEST_F(AnalyticsTest, AReopenedSessionAppendsAndRotatesAFullLeftoverFile) {
     next.AddEvent(GenericEvent("third"));
     EXPECT_EQ(Lines(FilePath()).size(), 1u);
     EXPECT_EQ(Lines(FilePath() + ".1").size(), 2u);
+}
+
+TEST_F(AnalyticsTest, AFullDiskIsReportedOnceNamingTheFile) {
+    std::filesystem::create_symlink("/dev/full", FilePath());
+    for (int i = 0; i < 3; ++i) analytics.CloseEventWithKey(analytics.AddEventWithKey(GenericEvent("level_start")));
+    ASSERT_EQ(engine::Log::Errors().size(), 1u);
+    EXPECT_NE(engine::Log::Errors()[0].find(FilePath()), std::string::npos) << engine::Log::Errors()[0];
+    EXPECT_NE(engine::Log::Errors()[0].find("No space left on device"), std::string::npos) << engine::Log::Errors()[0];
 }
 
 TEST(AnalyticsInMemory, SendsNothingToDisk) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <thread>
 
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TooLarge", "/large", "larger than 1048576 bytes", "Error While Sending: "},
                       FailureCase{"TooLargeStreamed", "/streamed", "larger than 1048576 bytes", "Error While Sending: "},
                       FailureCase{"NotJson", "/notjson", "not JSON", "Response from "},
-                      FailureCase{"NotAnObject", "/array", "not an object", "Response from "}),
+                      FailureCase{"NotAnObject", "/array", "not an object", "Response from "},
+                      FailureCase{"NumberOutOfRange", "/hugenumber", "1e400 is out of range", "Response from "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HTTPRequesterTest, ASecondRequestReplacesTheFirstAndIsAnnouncedOnceWithItsOwnParser) {
@@ -207,6 +210,28 @@ TEST(ServerDataTest, ParseDataUsesTheGivenType) {
     ASSERT_NE(greeting, nullptr);
     EXPECT_EQ(greeting->m_message, "x");
     EXPECT_EQ(greeting->m_version, 12);
+}
+
+TEST(HTTPRequesterTimeoutTest, ZeroOrNonsenseMeansTheDefaultAndHugeIsHeldAtTheLimit) {
+    engine::Log::SetEcho(false);
+    const long connectDefault = static_cast<long>(HTTPRequester::DEFAULT_CONNECT_TIMEOUT * 1000.0f);
+    const long totalDefault = static_cast<long>(HTTPRequester::DEFAULT_TOTAL_TIMEOUT * 1000.0f);
+    const long limit = static_cast<long>(HTTPRequester::MAX_TIMEOUT * 1000.0f);
+    struct Case {
+        float connect, total;
+        long connectMs, totalMs;
+    } cases[] = {
+        {0.0f, 0.0f, connectDefault, totalDefault},
+        {-3.0f, std::numeric_limits<float>::quiet_NaN(), connectDefault, totalDefault},
+        {1e30f, std::numeric_limits<float>::infinity(), limit, limit},
+        {2.5f, 0.25f, 2500, 250},
+    };
+    for (const Case& c : cases) {
+        HTTPRequester::SetTimeouts(c.connect, c.total);
+        EXPECT_EQ(HTTPRequester::TimeoutsMs(), std::make_pair(c.connectMs, c.totalMs)) << c.connect << ", " << c.total;
+    }
+    HTTPRequester::SetTimeouts(HTTPRequester::DEFAULT_CONNECT_TIMEOUT, HTTPRequester::DEFAULT_TOTAL_TIMEOUT);
+    engine::Log::SetEcho(true);
 }
 
 }  // namespace
