@@ -4,6 +4,7 @@
 #include "crowd/control/control_registration.h"
 #include "crowd/crowd_registration.h"
 #include "crowd/crowd_report.h"
+#include "items/props/props_registration.h"
 #include "economy/economy_registration.h"
 #include "flow/config/config_params.h"
 #include "flow/game_manager/game_manager_registration.h"
@@ -45,6 +46,7 @@ void RegisterAllComponents() {
     RegisterCrowdComponents();
     RegisterControlComponents();
     RegisterCrowdCameraComponents();
+    RegisterPropsComponents();
     RegisterLevelsComponents();
     RegisterScreenComponents();
     RegisterWidgetComponents();

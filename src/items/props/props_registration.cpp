@@ -1,0 +1,26 @@
+#include "items/props/props_registration.h"
+
+#include "items/props/apply_constant_force.h"
+#include "items/props/circle_conveyor.h"
+#include "items/props/conveyor_belt.h"
+#include "items/props/front_doors.h"
+#include "items/props/level_zones.h"
+#include "items/props/morph_decoration.h"
+#include "items/props/revolving_door.h"
+#include "items/props/slide.h"
+#include "platform/core/component_registry.h"
+
+void RegisterPropsComponents() {
+    auto& registry = engine::ComponentRegistry::Get();
+    registry.Register<FrontDoors>("FrontDoors");
+    registry.Register<RevolvingDoor>("RevolvingDoor");
+    registry.Register<ConveyorBelt>("ConveyorBelt");
+    registry.Register<CircleConveyor>("CircleConveyor");
+    registry.Register<Slide>("Slide");
+    registry.Register<FanCollider>("FanCollider");
+    registry.Register<JumpZone>("JumpZone");
+    registry.Register<ApplyConstantForce>("ApplyConstantForce");
+    registry.Register<MorphDecorationManager>("MorphDecorationManager");
+    registry.Register<MorphDecoration>("MorphDecoration");
+    registry.Register<MorphController>("MorphController");
+}
