@@ -5,8 +5,8 @@
 #include "platform/physics/collision.h"
 
 void BreakableObject::DescribeFields(engine::FieldTable<BreakableObject>& t) {
-    t.Field("m_intactObject", &BreakableObject::m_intactObject)
-        .Field("m_brokenObject", &BreakableObject::m_brokenObject)
+    t.RequiredField("m_intactObject", &BreakableObject::m_intactObject)
+        .RequiredField("m_brokenObject", &BreakableObject::m_brokenObject)
         .Field("m_minHitForce", &BreakableObject::m_minHitForce)
         .Field("m_totalHealth", &BreakableObject::m_totalHealth)
         .Field("m_damagePerHit", &BreakableObject::m_damagePerHit);

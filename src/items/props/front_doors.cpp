@@ -6,11 +6,11 @@
 #include "platform/core/world.h"
 
 void FrontDoors::DescribeFields(engine::FieldTable<FrontDoors>& t) {
-    t.Field("m_doors", &FrontDoors::m_doors)
+    t.RequiredField("m_doors", &FrontDoors::m_doors)
         .Field("m_openingDirection", &FrontDoors::m_openingDirection)
         .Field("m_openingDistance", &FrontDoors::m_openingDistance)
         .Field("m_openingDuration", &FrontDoors::m_openingDuration)
-        .Field("m_openingCurve", &FrontDoors::m_openingCurve);
+        .RequiredField("m_openingCurve", &FrontDoors::m_openingCurve);
 }
 
 void FrontDoors::Awake() {

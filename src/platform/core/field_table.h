@@ -2,7 +2,9 @@
 // The editor fields of a component or plain record: a name per field and how to
 // read it. A type lists its fields once in
 //   static void DescribeFields(engine::FieldTable<T>& t) { t.Field("m_speed", &T::m_speed); }
-// and assets then set them by name; unknown names are errors, absent ones keep defaults.
+// and assets then set them by name; unknown names are errors, absent ones keep defaults,
+// except fields declared with RequiredField: those must be present, not null and, for
+// lists and curves, not empty.
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@ public:
     struct Entry {
         std::string name;
         Reader read;
+        bool required = false;
     };
 
     template <class M>
@@ -26,6 +29,19 @@ public:
         m_entries.push_back({std::move(name), [member](Owner& o, const AssetNode& n, LoadContext& ctx) {
                                  return FieldCodec<M>::Read(n, o.*member, ctx);
                              }});
+        return *this;
+    }
+    // A field the asset must give: present, not null, and not an empty list or curve.
+    template <class M>
+    FieldTable& RequiredField(std::string name, M Owner::*member) {
+        m_entries.push_back({std::move(name),
+                             [member](Owner& o, const AssetNode& n, LoadContext& ctx) {
+                                 if (n.IsNull()) return ctx.Fail("must be set, got null");
+                                 if (!FieldCodec<M>::Read(n, o.*member, ctx)) return false;
+                                 if (IsEmptyFieldValue(o.*member)) return ctx.Fail("must not be empty");
+                                 return true;
+                             },
+                             true});
         return *this;
     }
     // A field read by hand, for values that need more than a member assignment.
@@ -67,11 +83,27 @@ public:
             if (!e) return ctx.Fail("unknown field");
             if (!e->read(target, obj[key], ctx)) return false;
         }
+        for (const Entry& e : m_entries) {
+            if (!e.required || obj[e.name].exists()) continue;
+            ctx.field = outerField.empty() ? e.name : outerField + "." + e.name;
+            return ctx.Fail("missing required field");
+        }
         ctx.field = outerField;
         return true;
     }
 
 private:
+    template <class M>
+    static bool IsEmptyFieldValue(const M& value) {
+        if constexpr (requires { value.keys().empty(); }) {
+            return value.keys().empty();
+        } else if constexpr (requires { value.empty(); }) {
+            return value.empty();
+        } else {
+            return false;
+        }
+    }
+
     std::vector<Entry> m_entries;
 };
 

@@ -64,4 +64,34 @@ TEST_F(PropsLoadingTest, AnUnknownBeltKindFailsNamingFileObjectAndField) {
     }
 }
 
+struct BadProp {
+    const char* name;
+    const char* path;
+    std::vector<const char*> fragments;  // file, object, field and why
+};
+
+class BadPropTest : public PropsLoadingTest, public ::testing::WithParamInterface<BadProp> {};
+
+TEST_P(BadPropTest, FailsToLoadNamingFileObjectAndField) {
+    const BadProp& c = GetParam();
+    const size_t before = world->objectCount();
+    std::string error;
+    EXPECT_EQ(engine::AssetBuilder::InstantiateTemplate(*world, c.path, nullptr, error), nullptr);
+    for (const char* part : c.fragments) EXPECT_NE(error.find(part), std::string::npos) << part << " missing in: " << error;
+    EXPECT_EQ(world->objectCount(), before);  // nothing half-built stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPropTest,
+    ::testing::Values(
+        BadProp{"CurveWithoutKeys", "Prefabs/DoorsWithoutCurveKeys",
+                {"Prefabs/DoorsWithoutCurveKeys.json", "Entrance/FrontDoors", "m_openingCurve", "empty"}},
+        BadProp{"MissingCurve", "Prefabs/DoorsWithoutCurve",
+                {"Prefabs/DoorsWithoutCurve.json", "Entrance/FrontDoors", "m_openingCurve", "missing"}},
+        BadProp{"NullBrokenModel", "Prefabs/PinataWithoutBrokenModel",
+                {"Prefabs/PinataWithoutBrokenModel.json", "Party/Pinata", "m_brokenPinata", "null"}},
+        BadProp{"MissingIntactModel", "Prefabs/BreakableWithoutIntact",
+                {"Prefabs/BreakableWithoutIntact.json", "Aisle/Vase", "m_intactObject", "missing"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
