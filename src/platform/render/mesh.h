@@ -15,8 +15,8 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane };
-inline constexpr int kPrimitiveMeshCount = 7;
+enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane, Torus };
+inline constexpr int kPrimitiveMeshCount = 8;
 
 template <>
 struct EnumNames<PrimitiveMesh> {
@@ -25,7 +25,7 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::RoundedBox, "RoundedBox"},
         {PrimitiveMesh::Capsule, "Capsule"},   {PrimitiveMesh::Cylinder, "Cylinder"},
         {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Cone, "Cone"},
-        {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Plane, "Plane"},       {PrimitiveMesh::Torus, "Torus"},
     };
 };
 
@@ -63,6 +63,12 @@ MeshData Cylinder(int segments = 10);
 MeshData Sphere(int segments = 8, int rings = 5);
 MeshData Cone(int segments = 10);
 MeshData Plane();
+// A flat ring around Y (a turntable's rim, a tyre): the tube's centre circle has
+// radius kTorusCentreRadius and the tube is kTorusTubeRadius wide across and the full
+// unit height tall, so a size of (d, h, d) gives a ring d across and h thick.
+inline constexpr float kTorusTubeRadius = 0.125f;
+inline constexpr float kTorusCentreRadius = 0.5f - kTorusTubeRadius;
+MeshData Torus(int segments = 12, int tubeSegments = 8);
 
 MeshData Build(PrimitiveMesh kind);
 

@@ -7,7 +7,7 @@
 // no shadow whatever m_castShadows says (see RenderQueue::kMinShadowCasterSize).
 //
 // Editor fields: "m_material" (as Renderer), "m_mesh" ("Box" | "RoundedBox" |
-// "Capsule" | "Cylinder" | "Sphere" | "Cone" | "Plane"), "m_size" [x, y, z],
+// "Capsule" | "Cylinder" | "Sphere" | "Cone" | "Plane" | "Torus"), "m_size" [x, y, z],
 // "m_center" [x, y, z], "m_castShadows".
 #include <cstddef>
 
