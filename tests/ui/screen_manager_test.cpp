@@ -4,7 +4,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
 #include "platform/core/transform.h"
+#include "platform/publisher/pop_up_base.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/back_action.h"
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
@@ -172,6 +174,28 @@ TEST_F(ScreenManagerTest, BackAndBackdropPopTheTopScreen) {
     EXPECT_EQ(screens->GetScreenStackCount(), 1);
     screens->GetCurrentScreen()->OnBlackClicked();
     EXPECT_EQ(screens->GetScreenStackCount(), 0);
+}
+
+TEST_F(ScreenManagerTest, TheBackActionPopsTheTopScreenAndLeavesTheLastOneToTheApp) {
+    screens->PushScreen(P("First"));
+    screens->PushScreen(P("Second"));
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+    EXPECT_FALSE(engine::BackAction::Raise()) << "nothing to go back to: the app decides (quits)";
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+}
+
+TEST_F(ScreenManagerTest, AShowingPopUpTakesTheBackBeforeTheScreens) {
+    screens->PushScreen(P("First"));
+    screens->PushScreen(P("Second"));
+    engine::GameObject* object = Make("PopUp");
+    auto* popUp = object->AddComponent<engine::PopUpBase>();
+    popUp->Show();
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_FALSE(popUp->IsShowing());
+    EXPECT_EQ(screens->GetScreenStackCount(), 2) << "the pop-up closed; the screens stayed";
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
 }
 
 TEST(GameScreenManagerTest, EveryIdHasItsTemplatePath) {

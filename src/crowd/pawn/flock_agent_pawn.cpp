@@ -176,6 +176,14 @@ void FlockAgentPawn::MatchTargetVelocity() {
         const engine::Vector3 stretch = Horizontal(position - hipsPosition);
         const float length = stretch.magnitude();
         const float dt = FrameTime();
+        // One bump per push: announced as the stretch passes the mark, again only
+        // after it has eased off.
+        if (!m_pressedAgainst && length > BUMP_STRETCH) {
+            m_pressedAgainst = true;
+            GameplayEvents::SendPawnBumpedEvent(length);
+        } else if (m_pressedAgainst && length < BUMP_STRETCH * 0.5f) {
+            m_pressedAgainst = false;
+        }
         if (length >= m_jumpRequiredPush && m_canFallOver && m_jumpZoneCount >= 1) {
             Jump();
         } else if (length > HIPS_LEASH && !m_inNoFallingZone) {
@@ -231,6 +239,7 @@ void FlockAgentPawn::Haptic() {
 
 void FlockAgentPawn::NoteFall() {
     ++m_fallCount;
+    GameplayEvents::SendPawnFellEvent();
     if (FlockManager* manager = FlockManager::Instance()) manager->NoteFall();
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr const char* NO_FALL_TAG = "NoFall";
     static constexpr float JUMP_PIN_WEIGHT = 0.8f;
     static constexpr float HIPS_LEASH = 0.4f;
+    // Held this far from its hips, the pawn has run into something: a bump.
+    static constexpr float BUMP_STRETCH = 0.25f;
     static constexpr float FALL_OVER_START_COOLDOWN = 0.5f;
     static constexpr float FALL_ANIM_DELAY = 0.3f;
     static constexpr float GET_UP_ACTIVE_DELAY = 0.3f;
@@ -156,6 +158,7 @@ private:
     engine::Vector3 m_kinematicVelocity;
     bool m_canFallOver = false;
     bool m_inNoFallingZone = false;
+    bool m_pressedAgainst = false;  // a bump was announced and the stretch has not eased off yet
     int m_jumpZoneCount = 0;
     float m_jumpRequiredPush = 0.0f;
     float m_jumpVerticalForce = 20.0f;

@@ -8,6 +8,7 @@
 #include "flow/gameplay_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "ui/popups/pop_up_pause.h"
 #include "ui/screens/game_screen_manager.h"
 
 void StartScreen::StartGame() { GameManager::Instance()->StartGame(); }
@@ -21,6 +22,12 @@ void GameScreen::Awake() {
 
 void GameScreen::OnDestroy() {
     GameplayEvents::ShowUpgrade.Remove(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
+}
+
+void GameScreen::OnBackPressed() { PopUpPause::ShowPausePanel(); }
+
+void GameScreen::OnApplicationPause(bool paused) {
+    if (paused && (!m_useTimer || m_gameTime > 0.0f)) PopUpPause::ShowPausePanel();
 }
 
 void GameScreen::OnShowUpgrade(bool show) {
