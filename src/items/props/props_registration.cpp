@@ -2,6 +2,7 @@
 
 #include "items/props/animation_trigger_box.h"
 #include "items/props/apply_constant_force.h"
+#include "items/props/belt_stripes.h"
 #include "items/props/breakable_object.h"
 #include "items/props/circle_conveyor.h"
 #include "items/props/conveyor_belt.h"
@@ -22,6 +23,7 @@ void RegisterPropsComponents() {
     registry.Register<FrontDoors>("FrontDoors");
     registry.Register<RevolvingDoor>("RevolvingDoor");
     registry.Register<ConveyorBelt>("ConveyorBelt");
+    registry.Register<BeltStripes>("BeltStripes");
     registry.Register<CircleConveyor>("CircleConveyor");
     registry.Register<Slide>("Slide");
     registry.Register<FanCollider>("FanCollider");

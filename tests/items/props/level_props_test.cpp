@@ -4,6 +4,7 @@
 #include "flow/game_manager/game_manager.h"
 #include "flow/gameplay_events.h"
 #include "items/props/apply_constant_force.h"
+#include "items/props/belt_stripes.h"
 #include "items/props/circle_conveyor.h"
 #include "items/props/conveyor_belt.h"
 #include "items/props/front_doors.h"
@@ -260,6 +261,29 @@ TEST_F(ConveyorTest, TravelatorScrollsItsSurfaceAtHalfItsSpeed) {
     EXPECT_NEAR(travelator->textureOffset().y, -1.0f, 1e-3f);
     EXPECT_NEAR(travelator->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTextureOffset().y, -1.0f, 1e-3f);
     EXPECT_EQ(conveyor->textureOffset().y, 0.0f);
+}
+
+TEST_F(ConveyorTest, TravelatorStripesMoveAtTheBeltsSpeedAndWrapRound) {
+    ConveyorBelt* travelator = MakeBelt(ConveyorBelt::ObjectType::TRAVELATOR, 2.0f);
+    std::vector<GameObject*> stripes;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* s = Make("Stripe");
+        s->transform().SetParent(&travelator->transform(), false);
+        stripes.push_back(s);
+    }
+    auto* look = travelator->gameObject().AddComponent<BeltStripes>();
+    look->m_length = 8.0f;
+    look->m_spacing = 2.0f;
+    Step(1, 1.0f / 60.0f);
+    const float z0 = stripes[0]->transform().localPosition().z;
+    Step(30, 1.0f / 60.0f);  // half a second: one unit along
+    EXPECT_NEAR(stripes[0]->transform().localPosition().z - z0, 1.0f, 1e-3f);
+    EXPECT_NEAR(stripes[1]->transform().localPosition().z - stripes[0]->transform().localPosition().z, 2.0f, 1e-3f);
+    Step(90, 1.0f / 60.0f);
+    for (GameObject* s : stripes) {
+        EXPECT_GE(s->transform().localPosition().z, -4.0f);
+        EXPECT_LT(s->transform().localPosition().z, 4.0f);
+    }
 }
 
 TEST_F(ConveyorTest, BeltDestroyedUnderItsRidersLetsThemGo) {
