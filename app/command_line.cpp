@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 namespace {
+// Beyond this a crowd no longer fits a stage and the start-up placement alone takes minutes.
+constexpr int64_t kMaxCrowd = 20000;
 
 bool ParseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -73,6 +75,7 @@ const char* UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --level L           start on level L (with --stage) instead of the saved one\n"
            "  --stage S           start on stage S of that level\n"
+           "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --help              show this text\n";
 }
 
@@ -135,6 +138,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail(a + " needs a number");
             if (!ParseInteger(v, n) || n < 0 || n > 1000000) return fail(a + ": '" + v + "' is not a whole number from 0");
             (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
+        } else if (a == "--crowd") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--crowd needs a number of pawns");
+            if (!ParseInteger(v, n) || n < 0 || n > kMaxCrowd) {
+                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " + std::to_string(kMaxCrowd));
+            }
+            o.crowd = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }

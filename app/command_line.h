@@ -24,6 +24,7 @@ struct CommandLine {
     int height = 960;
     std::optional<int> level;  // start on this level and stage instead of the saved one
     std::optional<int> stage;
+    std::optional<int> crowd;  // development: this many crowd pawns behind the leader
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 #include "frame_clock.h"
 
 #include "game_registration.h"
+#include "flow/config/config_params.h"
 #include "game_services.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -49,6 +50,8 @@ GameRunner::~GameRunner() {
     if (m_servicesOpen) CloseGameServices();
     m_window.reset();
     m_dataLock.reset();
+    // The next run in this process reads the tuned crowd size again.
+    if (m_options.crowd) ConfigParams::ResetInstance();
 }
 
 void GameRunner::RequestQuit() { engine::Application::Quit(); }
@@ -94,9 +97,38 @@ bool GameRunner::StartUp(std::string& error) {
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
+    ApplyCrowdSize();
 
     m_sceneName = m_options.scene.empty() ? kMainScene : m_options.scene;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
+    return true;
+}
+
+// --crowd replaces the tuned crowd size for the whole run, so the game manager, the
+// playground's spawner and the camera's framing all agree on it.
+void GameRunner::ApplyCrowdSize() {
+    if (!m_options.crowd) return;
+    auto tuned = std::make_unique<ConfigParams>(*ConfigParams::Instance());
+    tuned->initialCrowdSize = *m_options.crowd;
+    ConfigParams::SetInstance(std::move(tuned));
+}
+
+// AISLEMOB_QUALITY=low|high|auto (the default: no multisampling on a software renderer).
+bool GameRunner::ApplyRenderQuality(std::string& error) {
+    const char* value = std::getenv("AISLEMOB_QUALITY");
+    if (!value || !*value) return true;
+    const std::string quality = value;
+    engine::RenderStyle& style = m_render->renderer().style();
+    if (quality == "auto") {
+        style.quality = engine::RenderQuality::Auto;
+    } else if (quality == "low") {
+        style.quality = engine::RenderQuality::Low;
+    } else if (quality == "high") {
+        style.quality = engine::RenderQuality::High;
+    } else {
+        error = "AISLEMOB_QUALITY: '" + quality + "' is not one of auto, low, high";
+        return false;
+    }
     return true;
 }
 
@@ -141,6 +173,7 @@ bool GameRunner::OpenWindow(std::string& error) {
         return false;
     }
     m_render = m_world->AddSystem(std::move(render));
+    if (!ApplyRenderQuality(error)) return false;
     m_window->onQuit = [] { RequestQuit(); };
     m_window->onFocusChanged = [this](bool focused) {
         m_world->SendApplicationFocus(focused);

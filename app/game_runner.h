@@ -53,6 +53,8 @@ private:
 
     // Installs the world's input system, fed by the scripted finger when there is one.
     void InstallInput();
+    void ApplyCrowdSize();
+    bool ApplyRenderQuality(std::string& error);
 
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;

@@ -10,7 +10,9 @@
 #include "support/asset_root.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
+#include "collection/collection_registration.h"
 #include "levels/levels_registration.h"
+#include "platform/publisher/publisher_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/ui/ui_registration.h"
 #include "ui/screens_registration.h"
@@ -204,6 +206,7 @@ TEST(GameScreenManagerTest, EveryIdHasItsTemplatePath) {
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::START_SCREEN), "Prefabs/Screens/StartScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::STAGE_COMPLETE), "Prefabs/Screens/StageCompleteScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), "Prefabs/Screens/LevelSelectScreen");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::CUSTOMISATION), "Prefabs/Screens/ObjectCustomisationScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(static_cast<ID>(42)), "NONE");
     EXPECT_STREQ(GameScreenManager::Name(ID::GAME_OVER), "GAME_OVER");
 }
@@ -221,13 +224,16 @@ TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
     RegisterLevelsComponents();
     RegisterScreenComponents();
     RegisterWidgetComponents();
+    engine::RegisterPublisherComponents();
+    RegisterCollectionComponents();
     engine::GameObject* canvasObject = Make("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::CanvasScaler>();
     auto* screens = ZBUserInterface::ScreenManager::Instance();
     screens->SetRootCanvas(canvas);
     using ID = GameScreenManager::ScreenID;
-    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT}) {
+    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT,
+                  ID::CUSTOMISATION}) {
         EXPECT_NE(GameScreenManager::PushScreen(id), nullptr) << GameScreenManager::Name(id);
         EXPECT_EQ(GameScreenManager::CurrentScreenID(), id);
     }

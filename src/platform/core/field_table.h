@@ -5,6 +5,7 @@
 // and assets then set them by name; unknown names are errors, absent ones keep defaults,
 // except fields declared with RequiredField: those must be present, not null and, for
 // lists and curves, not empty.
+#include <concepts>
 #include <functional>
 #include <string>
 #include <utility>
@@ -120,7 +121,11 @@ struct FieldCodec<T, std::enable_if_t<HasFieldTable<T> && !std::is_base_of_v<Obj
             T::DescribeFields(t);
             return t;
         }();
-        return table.ReadObject(n, out, ctx);
+        if (!table.ReadObject(n, out, ctx)) return false;
+        // A record that has rules beyond its fields' types (a required id, a value
+        // that must not be negative) checks them once it is whole.
+        if constexpr (requires { { out.Validate(ctx) } -> std::convertible_to<bool>; }) return out.Validate(ctx);
+        return true;
     }
 };
 
