@@ -59,7 +59,9 @@ HATS = [
 ]
 
 SHIRTS = [
-    ("shirt_blue", "Blue", 0, {"isDefault": True}, "#3C8DDB"),
+    # The default keeps each shopper's own shirt from the crowd's palette.
+    ("shirt_mixed", "Mixed", 0, {"isDefault": True}, None),
+    ("shirt_blue", "Blue", 100, {}, "#3C8DDB"),
     ("shirt_red", "Red", 120, {}, "#E5484D"),
     ("shirt_green", "Green", 180, {}, "#3BB273"),
     ("shirt_yellow", "Yellow", 250, {"isRandomUnlock": True}, "#F5C542"),
@@ -153,7 +155,8 @@ def main():
     for cid, name, price, flags, colour, parts in HATS:
         order.append(item(cid, name, price, flags, colour, "hats", {"tint": None, "parts": parts}, "Star"))
     for cid, name, price, flags, colour in SHIRTS:
-        order.append(item(cid, name, price, flags, colour, "shirts", {"tint": colour, "parts": []}))
+        order.append(item(cid, name, price, flags, colour or "#A0AEC0", "shirts", {"tint": colour, "parts": []},
+                          None if colour else "Star"))
     for cid, name, price, flags, colour, parts in CARTS:
         order.append(item(cid, name, price, flags, colour, "carts", {"tint": None, "parts": parts}))
     for cid, name, price, flags, colour in PAINTS:

@@ -29,6 +29,7 @@ public:
 
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
     static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+    static constexpr const char* OFFLINE_EARNINGS_UPGRADE = "offline_earnings";
     static constexpr std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1, 1, 1, 1};
 
     void StartGame();
@@ -38,6 +39,7 @@ public:
     void PauseGame();
     void UnpauseGame();
 
+    // The configured start crowd plus one pawn per "workers" level.
     int SizeOfMob() const;
     void SetInitPoint(engine::Transform* point);
     void RegisterDeliveryZone(engine::Component* zone);
@@ -60,6 +62,7 @@ public:
 
     engine::Handle<engine::Canvas> m_canvas;
     std::shared_ptr<ZBGameplay::UpgradeData> m_capacity, m_speed, m_workers;
+    std::shared_ptr<ZBGameplay::UpgradeData> m_offlineEarnings;  // optional: money per minute away
     std::string m_crowdPawnTemplate;
     std::string m_leaderTemplate;
     std::shared_ptr<engine::Material> m_cursorMaterial;
