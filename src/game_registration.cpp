@@ -6,6 +6,7 @@
 #include "crowd/control/control_registration.h"
 #include "crowd/crowd_registration.h"
 #include "crowd/crowd_report.h"
+#include "items/props/props_registration.h"
 #include "economy/economy_registration.h"
 #include "flow/config/config_params.h"
 #include "flow/game_manager/game_manager_registration.h"
@@ -50,6 +51,7 @@ void RegisterAllComponents() {
     RegisterControlComponents();
     RegisterCrowdCameraComponents();
     RegisterItemsComponents();
+    RegisterPropsComponents();
     RegisterLevelsComponents();
     RegisterScreenComponents();
     RegisterWidgetComponents();

@@ -11,6 +11,7 @@
 
 #include "platform/core/color.h"
 #include "platform/core/field_codec.h"
+#include "platform/core/vector.h"
 
 namespace engine {
 
@@ -26,9 +27,14 @@ public:
     Color color() const { return m_color; }
     void SetColor(Color color) { m_color = color; }
 
+    // Where the surface pattern starts, in pattern repeats; scrolling belts move it.
+    Vector2 mainTextureOffset() const { return m_mainTextureOffset; }
+    void SetMainTextureOffset(Vector2 offset) { m_mainTextureOffset = offset; }
+
 private:
     std::string m_name = "Default";
     Color m_color = Color::white();
+    Vector2 m_mainTextureOffset;
 };
 
 template <>

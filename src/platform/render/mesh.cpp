@@ -161,6 +161,28 @@ MeshData Plane() {
     return b.Finish();
 }
 
+MeshData Torus(int segments, int tubeSegments) {
+    segments = segments < 3 ? 3 : segments;
+    tubeSegments = tubeSegments < 3 ? 3 : tubeSegments;
+    // The tube's profile runs bottom, outside, top, inside: the same turning sense as
+    // the revolved solids, so quads wind outward the same way.
+    auto point = [](float t, float angle) {
+        return Around(kTorusCentreRadius + kTorusTubeRadius * std::cos(t), 0.5f * std::sin(t), angle);
+    };
+    Builder b;
+    const float step = 2.0f * Mathf::PI / static_cast<float>(segments);
+    const float tubeStep = 2.0f * Mathf::PI / static_cast<float>(tubeSegments);
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = step * static_cast<float>(s), a1 = step * static_cast<float>(s + 1);
+        for (int r = 0; r < tubeSegments; ++r) {
+            const float t0 = -0.5f * Mathf::PI + tubeStep * static_cast<float>(r);
+            const float t1 = t0 + tubeStep;
+            b.Quad(point(t0, a0), point(t0, a1), point(t1, a1), point(t1, a0));
+        }
+    }
+    return b.Finish();
+}
+
 MeshData Build(PrimitiveMesh kind) {
     switch (kind) {
         case PrimitiveMesh::Box: return Box();
@@ -173,6 +195,7 @@ MeshData Build(PrimitiveMesh kind) {
         case PrimitiveMesh::Figure: return Figure(false);
         case PrimitiveMesh::FigureLow: return Figure(true);
         case PrimitiveMesh::Disc: return Disc();
+        case PrimitiveMesh::Torus: return Torus();
     }
     return Box();
 }

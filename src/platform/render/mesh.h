@@ -26,8 +26,8 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane, Figure, FigureLow, Disc };
-inline constexpr int kPrimitiveMeshCount = 10;
+enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane, Figure, FigureLow, Disc, Torus };
+inline constexpr int kPrimitiveMeshCount = 11;
 
 template <>
 struct EnumNames<PrimitiveMesh> {
@@ -38,6 +38,7 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Cone, "Cone"},
         {PrimitiveMesh::Plane, "Plane"},       {PrimitiveMesh::Figure, "Figure"},
         {PrimitiveMesh::FigureLow, "FigureLow"}, {PrimitiveMesh::Disc, "Disc"},
+        {PrimitiveMesh::Torus, "Torus"},
     };
 };
 
@@ -83,6 +84,12 @@ MeshData Plane();
 // A small person; `low` keeps it within 40 triangles.
 MeshData Figure(bool low);
 MeshData Disc(int segments = 12);
+// A flat ring around Y (a turntable's rim, a tyre): the tube's centre circle has
+// radius kTorusCentreRadius and the tube is kTorusTubeRadius wide across and the full
+// unit height tall, so a size of (d, h, d) gives a ring d across and h thick.
+inline constexpr float kTorusTubeRadius = 0.125f;
+inline constexpr float kTorusCentreRadius = 0.5f - kTorusTubeRadius;
+MeshData Torus(int segments = 12, int tubeSegments = 8);
 
 MeshData Build(PrimitiveMesh kind);
 

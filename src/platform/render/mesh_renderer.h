@@ -8,7 +8,7 @@
 //
 // Editor fields: "m_material" (as Renderer), "m_mesh" ("Box" | "RoundedBox" |
 // "Capsule" | "Cylinder" | "Sphere" | "Cone" | "Plane" | "Figure" | "FigureLow" |
-// "Disc"), "m_size" [x, y, z],
+// "Disc" | "Torus"), "m_size" [x, y, z],
 // "m_center" [x, y, z], "m_castShadows".
 #include <cstddef>
 

@@ -51,6 +51,10 @@ const MeshCase kCases[] = {
      kPi / 12.0f},
     {"Plane", PrimitiveMesh::Plane, 2, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
     {"Disc", PrimitiveMesh::Disc, 12, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
+    // 12 segments x 8 around the tube; an elliptic tube (semi-axes 0.125 across, 0.5 up)
+    // on a circle of radius 0.375: volume 2 pi 0.375 x pi 0.125 0.5.
+    {"Torus", PrimitiveMesh::Torus, 12 * 8 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
+     0.8f * 2.0f * kPi * 0.375f * kPi * 0.0625f, 2.0f * kPi * 0.375f * kPi * 0.0625f},
 };
 
 class MeshBuilderTest : public ::testing::TestWithParam<MeshCase> {};
@@ -116,7 +120,12 @@ TEST_P(MeshBuilderTest, FacesPointAwayFromTheCentre) {
             EXPECT_GT(mesh.Corner(t, 0).normal.y, 0.999f);
             continue;
         }
-        EXPECT_GT(Vector3::Dot(centroid, mesh.Corner(t, 0).normal), 0.0f) << "triangle " << t;
+        // A ring's faces point away from the circle through its tube, not from its middle.
+        Vector3 core;
+        if (c.kind == PrimitiveMesh::Torus) {
+            core = Vector3(centroid.x, 0.0f, centroid.z).normalized() * engine::mesh_builder::kTorusCentreRadius;
+        }
+        EXPECT_GT(Vector3::Dot(centroid - core, mesh.Corner(t, 0).normal), 0.0f) << "triangle " << t;
     }
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the level props and prop utilities with the component registry.
+void RegisterPropsComponents();
