@@ -15,6 +15,7 @@
 #include "platform/publisher/orvane.h"
 #include "platform/ui/ui_registration.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/game_screens.h"
 #include "ui/screens/screen_manager.h"
@@ -214,6 +215,7 @@ protected:
 };
 
 TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScreenStillWorks) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     Step(4);
     engine::Log::SetEcho(true);

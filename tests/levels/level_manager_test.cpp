@@ -10,6 +10,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/publisher/orvane.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ protected:
 };
 
 TEST_F(LevelSelectTest, LoadsTheChosenSceneInPlaceOfEverything) {
+    testing_support::ExpectLoggedErrors();
     auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
     picker->m_levelNames = {"Aisle", "Corner"};
     picker->SelectNext();

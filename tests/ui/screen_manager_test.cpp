@@ -4,6 +4,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 #include "levels/levels_registration.h"
@@ -102,6 +103,7 @@ TEST_F(ScreenManagerTest, PoppingTheLastScreenLeavesAnEmptyStack) {
 }
 
 TEST_F(ScreenManagerTest, FailuresLeaveTheStackAsItWas) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     EXPECT_EQ(screens->ReplaceScreen(P("First")), nullptr);  // empty stack
     EXPECT_EQ(screens->PopScreen(), nullptr);

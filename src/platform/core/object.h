@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/slot_id.h"
+
 namespace engine {
 
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a live object
-    constexpr bool operator==(const ObjectId&) const = default;
-    constexpr bool valid() const { return generation != 0; }
-};
+class Object;
+using ObjectId = SlotId<Object>;
 
 class Object {
 public:

@@ -7,16 +7,27 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/slot_table.h"
 #include "platform/tasks/task_scheduler.h"
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+
+// Worlds live on the main thread only, so the registry needs no lock.
+struct WorldRegistry {
+    SlotTable<World, WorldId> ids;
+    std::vector<World*> live;  // creation order: the back is the current world
+};
+WorldRegistry& Registry() {
+    static WorldRegistry registry;
+    return registry;
 }
 
+}  // namespace
+
 World::World(uint64_t seed) : m_random(seed) {
-    m_previousCurrent = g_current;
-    g_current = this;
+    m_id = Registry().ids.Add(this);
+    Registry().live.push_back(this);
     m_tasks = std::make_unique<TaskScheduler>(*this);
     m_scenes = std::make_unique<SceneManager>(*this);
 }
@@ -35,10 +46,21 @@ World::~World() {
     m_systems.clear();
     m_scenes.reset();
     m_tasks.reset();
-    if (g_current == this) g_current = m_previousCurrent;
+    std::erase(Registry().live, this);
+    Registry().ids.Remove(m_id);
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    const WorldRegistry& r = Registry();
+    return r.live.empty() ? nullptr : r.live.back();
+}
+
+World* World::Resolve(WorldId id) { return Registry().ids.Resolve(id); }
+
+WorldId World::CurrentId() {
+    World* world = Current();
+    return world ? world->id() : WorldId{};
+}
 
 template <class Fn>
 void World::Invoke(Component& c, const char* hook, Fn&& fn) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/component.h"
+#include "platform/core/world_id.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ private:
     std::string m_location;
     AdListener m_listener;
     TaskHandle m_task;
-    World* m_world = nullptr;
+    WorldId m_world;  // the world whose runner counts the placeholder down
     friend struct OrvaneAdsTask;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/orvane_input_bridge.h"
 #include "platform/window/screen.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(InputQueriesTest, UnescaledMousePositionDividesBothAxesByTheWidth) {
 }
 
 TEST_F(InputQueriesTest, ControlFtueStartsTheGame) {
+    testing_support::ExpectLoggedErrors();
     struct Listener {
         int started = 0;
         void OnStarted() { ++started; }

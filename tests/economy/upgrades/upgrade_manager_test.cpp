@@ -4,6 +4,7 @@
 
 #include "economy/economy_fixture.h"
 #include "services/facade/zembrik.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST_F(UpgradeManagerTest, RegisteredUpgradesStartAtTheirStoredOrDefaultLevel) {
 }
 
 TEST_F(UpgradeManagerTest, UnknownNamesAndDoubleRegistrationAreLoggedAndHarmless) {
+    testing_support::ExpectLoggedErrors();
     auto first = LinearUpgrade(100, 0, 5, 0);
     Manager().Register("speed", first);
     Manager().Register("speed", LinearUpgrade(1, 0, 1, 0));

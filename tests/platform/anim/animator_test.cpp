@@ -8,6 +8,7 @@
 
 #include "platform/anim/animator_controller_builder.h"
 #include "platform/core/log.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::AnimatorConditionMode;
@@ -88,6 +89,7 @@ TEST_F(AnimatorTest, ParametersStartAtDefaultsAndReadBackByNameOrHash) {
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParameterIsReportedOnceAndChangesNothing) {
+    testing_support::ExpectLoggedErrors();
     auto* a = MakeAnimator(AnimatorControllerBuilder().Float("Blend", 0.5f).State("Idle", 1.0f));
     for (int i = 0; i < 3; ++i) a->SetBool("Missing", true);
     ASSERT_EQ(engine::Log::Errors().size(), 1u);
@@ -458,6 +460,7 @@ TEST_F(AnimatorTest, LastRequestOfAFrameWins) {
 }
 
 TEST_F(AnimatorTest, UnknownStateOrLayerIsReportedAndIgnored) {
+    testing_support::ExpectLoggedErrors();
     auto* a = MakeAnimator(AnimatorControllerBuilder().State("Idle", 1.0f, true));
     a->Play("Nowhere", 0, 0.0f);
     a->Update(0.1f);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/world.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::Component;
@@ -252,6 +253,7 @@ TEST_F(LifecycleTest, WorldTeardownRunsOnDestroyForEveryAwakeComponent) {
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersStillRun) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     GameObject* go = Make("thrower");
     Probe* a = Add(go, "a");

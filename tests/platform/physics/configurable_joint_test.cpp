@@ -2,6 +2,7 @@
 
 #include "physics_fixture.h"
 #include "platform/physics/configurable_joint.h"
+#include "support/invariants.h"
 
 using namespace engine;
 using M = ConfigurableJointMotion;
@@ -142,6 +143,7 @@ TEST_F(JointTest, DestroyedConnectedBodyLeavesTheJointSlack) {
 }
 
 TEST_F(JointTest, JointWithoutABodyIsReported) {
+    testing_support::ExpectLoggedErrors();
     Log::SetEcho(false);
     GameObject* go = Make("Loose");
     Joint(go, M::Locked, 0.0f);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "support/invariants.h"
 
 using namespace engine;
 using physics_test::kStep;
@@ -184,6 +185,7 @@ TEST_F(RigidbodyTest, DisablingTheBodyLeavesItsCollidersAsScenery) {
 }
 
 TEST_F(RigidbodyTest, InvalidValuesAreRefused) {
+    testing_support::ExpectLoggedErrors();
     GameObject* ball = Sphere("Ball", {0, 0, 0});
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     Log::SetEcho(false);

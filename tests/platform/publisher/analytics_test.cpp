@@ -7,6 +7,7 @@
 
 #include "orvane_test_support.h"
 #include "platform/publisher/orvane.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(AnalyticsTest, AGenericEventIsOneJsonLineWithItsNumberedParameters) {
 }
 
 TEST_F(AnalyticsTest, AnOpenEventIsJoinedByItsKeyAndSentOnlyWhenClosed) {
+    testing_support::ExpectLoggedErrors();
     int a = analytics.AddEventWithKey(GenericEvent("item_unlocked"));
     int b = analytics.AddEventWithKey(GenericEvent("purchase"));
     EXPECT_NE(a, b);

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/stored_value_store.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ TEST_F(StoredValuesRecoveryTest, GarbageFileIsMovedAsideLoggedOnceAndTheRunGoesO
 }
 
 TEST_F(StoredValuesRecoveryTest, TruncatedFileIsMovedAsideAndTheRunGoesOnWithDefaults) {
+    testing_support::ExpectLoggedErrors();
     Orvane::Core().SetInt("before", 1);
     WriteManyRowsAndClose();
     std::string bytes = ReadBytes(DbPath());
@@ -159,6 +161,7 @@ TEST_F(StoredValuesRecoveryTest, TruncatedFileIsMovedAsideAndTheRunGoesOnWithDef
 }
 
 TEST_F(StoredValuesRecoveryTest, DamagedPagesFailTheIntegrityCheckAndAreMovedAside) {
+    testing_support::ExpectLoggedErrors();
     WriteManyRowsAndClose();
     std::string bytes = ReadBytes(DbPath());
     ASSERT_GT(bytes.size(), 3 * 4096u);
@@ -173,6 +176,7 @@ TEST_F(StoredValuesRecoveryTest, DamagedPagesFailTheIntegrityCheckAndAreMovedAsi
 }
 
 TEST_F(StoredValuesRecoveryTest, FileOfANewerSchemaVersionIsLeftUntouched) {
+    testing_support::ExpectLoggedErrors();
     Orvane::OpenInMemory();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(DbPath() + suffix);
     {
@@ -201,6 +205,7 @@ TEST_F(StoredValuesRecoveryTest, FileOfANewerSchemaVersionIsLeftUntouched) {
 }
 
 TEST_F(StoredValuesRecoveryTest, UnreadableDataDirectoryKeepsValuesInMemory) {
+    testing_support::ExpectLoggedErrors();
     Orvane::OpenInMemory();
     WriteBytes(dir.File("not_a_dir"), "x");
     engine::Log::ClearErrors();

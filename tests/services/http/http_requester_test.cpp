@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/test_http_server.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -126,6 +127,7 @@ struct FailureCase {
 class HTTPRequesterFailureTest : public HTTPRequesterTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HTTPRequesterFailureTest, BecomesOneErrorEventAndOneLoggedError) {
+    testing_support::ExpectLoggedErrors();
     const FailureCase& c = GetParam();
     HTTPRequester::SetTimeouts(2.0f, 0.3f);
     const std::string url = c.path ? server.Url(c.path) : TestHttpServer::RefusedUrl();
