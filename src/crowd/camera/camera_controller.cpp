@@ -30,7 +30,8 @@ const ConfigParams& Config() {
 
 CameraController::CameraController() { engine::LatestInstance<CameraController>::Set(this); }
 
-CameraController* CameraController::Instance() { return engine::LatestInstance<CameraController>::Get(); }
+CameraController* CameraController::Find() { return engine::LatestInstance<CameraController>::Get(); }
+CameraController& CameraController::Require() { return engine::LatestInstance<CameraController>::Require(); }
 
 void CameraController::SetMobSizeSource(std::function<int()> source) { MobSizeSource() = std::move(source); }
 

@@ -40,7 +40,11 @@ public:
 
     CameraController();
 
-    static CameraController* Instance();
+    // The latest camera controller of the current world, or null; Require() asserts one
+    // exists. (Instance() is the older name of Find(): it never creates one.)
+    static CameraController* Find();
+    static CameraController& Require();
+    static CameraController* Instance() { return Find(); }
 
     // The in-game virtual camera's follow offset.
     engine::Vector3 CameraOffset() const;

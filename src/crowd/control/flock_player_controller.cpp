@@ -90,7 +90,7 @@ void FlockPlayerController::MoveLeader() {
         return;
     }
     engine::Vector3 velocity = m_direction * m_speed;
-    if (FlockManager* manager = FlockManager::Instance()) {
+    if (FlockManager* manager = FlockManager::Find()) {
         if (FlockAgentPawn* nearest = manager->GetClosestPawn(pawn)) {
             velocity = leader_stick::Leash(pawn->GetPosition(), velocity, world().time().deltaTime,
                                            nearest->GetPosition());

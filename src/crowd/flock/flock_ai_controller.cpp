@@ -45,7 +45,7 @@ void FlockAIController::Start() {
     m_personalSpaceWeighting =
         ZBGameplay::Utils::Lerp(kMinPersonalSpace, kMaxPersonalSpace, world().random().Range(0.0f, 1.0f));
     if (!m_pawn) m_pawn = GetComponent<FlockAgentPawn>();
-    if (FlockManager* manager = FlockManager::Instance()) m_leaderPawn = manager->GetPlayerPawn();
+    if (FlockManager* manager = FlockManager::Find()) m_leaderPawn = manager->GetPlayerPawn();
 }
 
 void FlockAIController::OnGameStarted() { m_canMove = true; }
@@ -61,7 +61,7 @@ void FlockAIController::OnGamePaused(bool paused) {
 }
 
 engine::Vector3 FlockAIController::CalculateVelocity() {
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     FlockAgentPawn* self = m_pawn.get();
     FlockAgentPawn* leader = m_leaderPawn.get();
     if (!manager || !self || !leader) return engine::Vector3::zero();
@@ -82,7 +82,7 @@ void FlockAIController::Update() {
         self->SetTargetVelocity(engine::Vector3::zero());
         return;
     }
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     // The leader may be handed to the manager after this pawn's first frame.
     if (!m_leaderPawn && manager) m_leaderPawn = manager->GetPlayerPawn();
     if (!manager || !m_leaderPawn) {

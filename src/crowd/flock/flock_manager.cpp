@@ -26,7 +26,8 @@ FlockManager::~FlockManager() {
     if (engine::LatestInstance<FlockManager>::Get() == this) engine::LatestInstance<FlockManager>::Set(nullptr);
 }
 
-FlockManager* FlockManager::Instance() { return engine::LatestInstance<FlockManager>::Get(); }
+FlockManager* FlockManager::Find() { return engine::LatestInstance<FlockManager>::Get(); }
+FlockManager& FlockManager::Require() { return engine::LatestInstance<FlockManager>::Require(); }
 
 void FlockManager::DescribeFields(engine::FieldTable<FlockManager>& t) {
     t.Field("m_repulsiveRange", &FlockManager::m_repulsiveRange)

@@ -27,7 +27,11 @@ public:
     FlockManager();
     ~FlockManager() override;
 
-    static FlockManager* Instance();
+    // The latest flock manager of the current world, or null; Require() asserts one exists.
+    // (Instance() is the older name of Find(): it never creates one.)
+    static FlockManager* Find();
+    static FlockManager& Require();
+    static FlockManager* Instance() { return Find(); }
 
     // --- the crowd ---
     void AddFlockAgentPawn(FlockAgentPawn* pawn);

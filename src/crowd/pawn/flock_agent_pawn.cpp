@@ -88,7 +88,7 @@ void FlockAgentPawn::Start() {
 
     m_canFallOver = false;
     StartTask(FallOverCooldown());
-    if (FlockManager* manager = FlockManager::Instance()) manager->AddFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->AddFlockAgentPawn(this);
     m_myRunningTransitionLabel = m_runningTransitionLabels[world().random().Range(0, 4)];
     m_runningLabelHash = engine::Animator::StringToHash(m_myRunningTransitionLabel);
     m_speedRecorder = GetComponent<ZBGameplay::SpeedRecorder>();
@@ -106,7 +106,7 @@ void FlockAgentPawn::OnDestroy() {
         m_subscribed = false;
     }
     // A destroyed pawn must not stay in the crowd's queries.
-    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }
 
 // --- movement ---
@@ -212,7 +212,7 @@ void FlockAgentPawn::ApplyDesiredVelocity(engine::Vector3 desired) {
         rb->AddForce(error, engine::ForceMode::VelocityChange);
         return;
     }
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     const float multiplier = manager ? manager->forceMultiplier() : 1.0f;
     const float threshold = manager ? manager->forceThreshold() : 0.1f;
     const engine::Vector3 force = error * multiplier;
@@ -231,7 +231,7 @@ void FlockAgentPawn::Haptic() {
 
 void FlockAgentPawn::NoteFall() {
     ++m_fallCount;
-    if (FlockManager* manager = FlockManager::Instance()) manager->NoteFall();
+    if (FlockManager* manager = FlockManager::Find()) manager->NoteFall();
 }
 
 void FlockAgentPawn::FallOver() {
@@ -314,7 +314,7 @@ void FlockAgentPawn::SetLOD(int lod) {
 
 void FlockAgentPawn::RemoveFromFlock() {
     for (auto& hand : m_pickupCarriedInHand) hand.reset();
-    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }
 
 void FlockAgentPawn::PlayThrowAnim() {

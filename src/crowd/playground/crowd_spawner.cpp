@@ -30,7 +30,7 @@ void CrowdSpawner::Start() {
         return;
     }
     m_leader = leaderPawn;
-    if (FlockManager* manager = FlockManager::Instance()) manager->SetPlayerFlockAgentPawn(leaderPawn);
+    if (FlockManager* manager = FlockManager::Find()) manager->SetPlayerFlockAgentPawn(leaderPawn);
 
     int count = m_crowdSizeOverride;
     if (count < 0) {

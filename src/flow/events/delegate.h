@@ -17,13 +17,14 @@
 // raising walks the list it read once. MulticastAction is the plain, main-thread
 // kind for public hooks that callers invoke directly when they are not empty.
 #include <atomic>
-#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/core/assert.h"
 
 namespace delegate_detail {
 
@@ -57,7 +58,7 @@ public:
         using Object = std::conditional_t<std::is_const_v<Target>, const Class, Class>;
         static_assert(std::is_invocable_r_v<R, decltype(Method), Object*, Args...>,
                       "the method does not take this delegate's arguments");
-        assert(target != nullptr && "a method handler needs an object");
+        ENGINE_ASSERT_MSG(target != nullptr, "a method handler needs an object");
         Object* object = target;
         Delegate d;
         d.m_object = const_cast<void*>(static_cast<const void*>(object));

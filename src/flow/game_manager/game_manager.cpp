@@ -145,8 +145,14 @@ void GameManager::PlaceCrowd() {
     m_player = leader;
     const engine::Vector3 behind{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN};
     for (int i = 0; i < count; ++i) SpawnPawn(base + crowd_rings::Offset(i) + behind);
-    if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) FlockManager::Instance()->SetPlayerFlockAgentPawn(pawn);
-    if (auto* camera = CameraController::Instance()) {
+    if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) {
+        if (FlockManager* flock = FlockManager::Find()) {
+            flock->SetPlayerFlockAgentPawn(pawn);
+        } else {
+            engine::Log::Error("GameManager: no FlockManager in the loaded scenes: the crowd has no leader to follow");
+        }
+    }
+    if (auto* camera = CameraController::Find()) {
         camera->SetTarget(&leader->transform(), CameraController::CameraCode::IN_GAME);
     }
 }

@@ -36,11 +36,18 @@ World::~World() {
     // Every component gets its OnDisable and OnDestroy, so listeners of static
     // events unsubscribe before their memory goes. Teardown callbacks may create
     // objects; those go the same way.
-    for (int pass = 0; pass < 16 && !m_objects.empty(); ++pass) {
+    constexpr int kTeardownPasses = 16;
+    for (int pass = 0; pass < kTeardownPasses && !m_objects.empty(); ++pass) {
         for (const auto& o : m_objects) {
             if (!o->m_transform.parent()) Destroy(o.get());
         }
         FlushDestroyed();
+    }
+    if (!m_objects.empty()) {
+        // Teardown hooks keep making objects: they would leak listeners past the world.
+        Log::Error("World teardown: objects still being created after " + std::to_string(kTeardownPasses) +
+                   " passes, first '" + m_objects.front()->Path() + "'");
+        ENGINE_ASSERT_MSG(m_objects.empty(), "world teardown exceeded its pass cap");
     }
     m_tasks->StopAll();
     m_systems.clear();
@@ -64,6 +71,13 @@ WorldId World::CurrentId() {
 
 template <class Fn>
 void World::Invoke(Component& c, const char* hook, Fn&& fn) {
+#if ENGINE_ASSERTS_ON
+    struct HookScope {
+        std::vector<const GameObject*>& stack;
+        HookScope(std::vector<const GameObject*>& s, const GameObject* o) : stack(s) { stack.push_back(o); }
+        ~HookScope() { stack.pop_back(); }
+    } scope(m_inHook, &c.gameObject());
+#endif
     try {
         fn();
     } catch (const std::exception& e) {
@@ -175,6 +189,14 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
+#if ENGINE_ASSERTS_ON
+    for (const GameObject* running : m_inHook) {
+        for (const Transform* t = &running->transform(); t; t = t->parent()) {
+            ENGINE_ASSERT_MSG(&t->gameObject() != object,
+                              "DestroyImmediate on an object whose own hook is running: use Destroy");
+        }
+    }
+#endif
     object->m_destroyPending = true;
     DestroyNow(*object);
 }
@@ -300,6 +322,9 @@ void World::RunStarts() {
 
 void World::CompactBehaviours() {
     if (!m_behavioursDirty) return;
+    // Destroyed components leave the start queue with their slots, so the queue holds
+    // only live entries between frames.
+    std::erase_if(m_pendingStart, [](const Handle<Component>& h) { return h.get() == nullptr; });
     size_t keep = 0;
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Component* c = m_behaviours[i];
@@ -352,6 +377,30 @@ void World::Step(float realDeltaSeconds) {
     FlushDestroyed();
     for (auto& s : m_systems) s->EndFrame(*this);
     CompactBehaviours();
+    ENGINE_VALIDATE(Validate());
+}
+
+void World::Validate() const {
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        ENGINE_ASSERT(m_objects[i] != nullptr);
+        ENGINE_ASSERT(m_objects[i]->m_worldIndex == i);
+        ENGINE_ASSERT(m_objects[i]->m_world == this);
+    }
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (const Component* c = m_behaviours[i]) {
+            ENGINE_ASSERT(c->m_behaviourIndex == i);
+            ENGINE_ASSERT(Object::Resolve(c->id()) == c);
+        } else {
+            ENGINE_ASSERT_MSG(m_behavioursDirty, "a destroyed behaviour's slot is left without compaction pending");
+        }
+    }
+    for (const Handle<Component>& h : m_pendingStart) {
+        const Component* c = h.get();
+        ENGINE_ASSERT_MSG(c != nullptr, "the start queue holds a destroyed component");
+        if (c) ENGINE_ASSERT(!c->m_started);
+    }
+    for (const Handle<GameObject>& h : m_destroyObjects) ENGINE_ASSERT(h.get() != nullptr);
+    for (const Handle<Component>& h : m_destroyComponents) ENGINE_ASSERT(h.get() != nullptr);
 }
 
 GameObject* World::Find(std::string_view name) const {

@@ -125,6 +125,11 @@ public:
     // Runs the deferred destruction now (step 7 does this every frame).
     void FlushDestroyed();
 
+    // Asserts the bookkeeping is consistent: object and behaviour indices match their
+    // slots, and the start and destruction queues hold only live handles. Run at the
+    // end of every step when contract checks are on.
+    void Validate() const;
+
 private:
     friend class GameObject;
     friend class Component;
@@ -164,6 +169,9 @@ private:
     int m_awakeSuspended = 0;
     bool m_behavioursDirty = false;
     WorldId m_id;
+    // Objects whose hooks are running now (innermost last); kept only with checks on,
+    // so DestroyImmediate can refuse to free an object under its own running code.
+    std::vector<const GameObject*> m_inHook;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -42,6 +43,7 @@ void PhysicsSystem::FixedStep(World& /*world*/, float dt) {
     ++m_stepCount;
     b.WriteBack();
     b.DispatchContacts();
+    ENGINE_VALIDATE(b.Validate());
 }
 
 void PhysicsSystem::SyncTransforms() { m_backend->Sync(0.0f); }
