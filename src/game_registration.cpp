@@ -6,8 +6,6 @@
 #include "crowd/crowd_report.h"
 #include "economy/economy_registration.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager_registration.h"
-#include "flow/game_manager/game_report.h"
 #include "levels/levels_registration.h"
 #include "platform/audio/audio_registration.h"
 #include "platform/camera/camera_registration.h"
@@ -15,9 +13,12 @@
 #include "platform/haptics/haptics_registration.h"
 #include "platform/physics/physics_registration.h"
 #include "platform/publisher/publisher_registration.h"
+#include "platform/ragdoll/ragdoll_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/tasks/timed_task_runner.h"
 #include "platform/ui/ui_registration.h"
+#include "round/game_manager_registration.h"
+#include "round/game_report.h"
 #include "services/facade/services_registration.h"
 #include "services/http/http_registration.h"
 #include "ui/screens_registration.h"
@@ -32,6 +33,7 @@ void RegisterAllComponents() {
     engine::RegisterRenderDataComponents();
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterRagdollComponents();
     engine::RegisterUiComponents();
     engine::RegisterCameraComponents();
     engine::RegisterPublisherComponents();

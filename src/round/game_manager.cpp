@@ -1,4 +1,4 @@
-#include "flow/game_manager/game_manager.h"
+#include "round/game_manager.h"
 
 #include "crowd/camera/camera_controller.h"
 #include "crowd/flock/flock_manager.h"
@@ -6,8 +6,6 @@
 #include "economy/upgrades/upgrade_data.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/crowd_rings.h"
-#include "flow/game_manager/game_manager_markers.h"
 #include "flow/gameplay_events.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
@@ -20,6 +18,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/publisher/orvane.h"
+#include "round/crowd_rings.h"
+#include "round/game_manager_markers.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 
@@ -53,6 +53,7 @@ void GameManager::DescribeFields(engine::FieldTable<GameManager>& t) {
 }
 
 void GameManager::Init() {
+    RoundControl::Register(*this);
     ZBUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas.get());
     GameScreenManager::PushScreen(ID::START_SCREEN);
     auto* upgrades = ZBGameplay::UpgradeManager::Instance();

@@ -4,14 +4,15 @@
 // round starts and ends, and reports stage starts and completions to the progress
 // manager.
 //
-// It composes the higher subsystems (levels, crowd, screens, upgrades); its header
-// names them only by forward declaration so that they may include it in turn.
+// It composes the subsystems below it (levels, crowd, screens, upgrades); they reach
+// it only through RoundControl (flow/round_control.h).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "flow/round_control.h"
 #include "platform/core/object.h"
 #include "platform/core/singleton_component.h"
 #include "platform/core/vector.h"
@@ -23,7 +24,7 @@ class UpgradeData;
 }
 class InvisibleWalls;
 
-class GameManager : public engine::SingletonComponent<GameManager> {
+class GameManager : public engine::SingletonComponent<GameManager>, public RoundControl {
 public:
     enum class GameState : int32_t { FRONT_END = 0, GAMEPLAY = 1, AUTOBANK = 2 };
 
@@ -31,10 +32,10 @@ public:
     static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
     static constexpr std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1, 1, 1, 1};
 
-    void StartGame();
-    void StageComplete();
+    void StartGame() override;
+    void StageComplete() override;
     void GameOver();
-    void Restart();
+    void Restart() override;
     void PauseGame();
     void UnpauseGame();
 
@@ -47,7 +48,7 @@ public:
     engine::Component* CurrentDeliverZone() const { return m_deliveryZone.get(); }
     std::vector<engine::Component*> SpecialItems() const;
     int64_t LevelTargetValue() const { return m_levelTargetValue; }
-    bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
+    bool GameIsPlaying() const override { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
     bool GameIsAutoBanking() const { return m_gameState == GameState::AUTOBANK; }
     bool IsGamePaused() const { return m_gamePaused; }
 

@@ -1,10 +1,10 @@
-#include "flow/game_manager/game_report.h"
+#include "round/game_report.h"
 
 #include "economy/bank/base_bank.h"
-#include "flow/game_manager/game_manager.h"
 #include "levels/order/level_manager.h"
 #include "platform/core/run_report.h"
 #include "platform/publisher/orvane.h"
+#include "round/game_manager.h"
 #include "ui/screens/game_screen_manager.h"
 
 void RegisterGameReport() {

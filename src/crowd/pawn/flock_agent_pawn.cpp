@@ -8,8 +8,8 @@
 #include "crowd/pawn/pawn_zone_sources.h"
 #include "crowd/pawn/rag_doll.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
@@ -186,8 +186,8 @@ void FlockAgentPawn::MatchTargetVelocity() {
     }
 
     // Asked only of a manager that exists: the pawn must not create one.
-    const bool playing = s_gameIsPlaying ? s_gameIsPlaying()
-                                         : (GameManager::Exist() && GameManager::Instance()->GameIsPlaying());
+    const RoundControl* round = s_gameIsPlaying ? nullptr : RoundControl::Find();
+    const bool playing = s_gameIsPlaying ? s_gameIsPlaying() : (round && round->GameIsPlaying());
     ApplyAnimation(playing ? desired.magnitude() : (rb ? rb->velocity().magnitude() : 0.0f));
     ApplyDesiredVelocity(desired);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/world_id.h"
+#include "platform/ui/advert_placeholder.h"
 
 namespace engine {
 
@@ -17,11 +18,7 @@ class World;
 class OrvaneAds {
 public:
     using Callback = std::function<void()>;
-    struct PlaceholderState {
-        bool showing = false;
-        std::string label;     // e.g. "ADVERT PLACEHOLDER (rewarded: upgrade_speed)"
-        float remainingSeconds = 0.0f;
-    };
+    using PlaceholderState = AdvertPlaceholderView;
     static constexpr float DEFAULT_PLACEHOLDER_SECONDS = 2.5f;
     // Told when an advert starts, has been shown (with its placement) or could not be
     // shown; the sound layer goes quiet around adverts through this.

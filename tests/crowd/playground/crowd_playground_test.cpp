@@ -34,9 +34,10 @@
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/physics/physics_registration.h"
-#include "platform/render/render_registration.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/active_ragdoll.h"
+#include "platform/ragdoll/ragdoll_registration.h"
+#include "platform/render/render_registration.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
         engine::ProjectSettings::Reload();
         RegisterAllComponents();
         engine::RegisterPhysicsComponents();
+        engine::RegisterRagdollComponents();
         engine::RegisterRenderComponents();
         engine::InstallPhysics(*world);
         ConfigParams::ResetInstance();

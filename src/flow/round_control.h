@@ -1,0 +1,23 @@
+#pragma once
+// What the subsystems below the round may ask of it. The game manager (src/round)
+// composes the crowd, the levels and the screens, so they cannot include it; they
+// reach the round of the current world through this instead.
+namespace engine {
+class Component;
+}
+
+class RoundControl {
+public:
+    virtual void StartGame() = 0;
+    virtual void Restart() = 0;
+    virtual void StageComplete() = 0;
+    virtual bool GameIsPlaying() const = 0;
+
+    // The round of the current world; null when none is loaded.
+    static RoundControl* Find();
+
+protected:
+    // The round registers itself when it is established; the entry empties when it dies.
+    static void Register(engine::Component& round);
+    ~RoundControl() = default;
+};
