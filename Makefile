@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build play test bench asan clean
+.PHONY: all deps configure build play test bench asan tsan clean
 
 all: build
 
@@ -29,6 +29,10 @@ bench: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# ThreadSanitizer over the tests that run code on several threads (see tests/CMakeLists.txt).
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
 
 clean:
 	rm -rf build

@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                          world.reset();
                      },
                      "world teardown exceeded its pass cap"}),
-    [](const ::testing::TestParamInfo<ContractCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ContractCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Away, OfflineEarningsTest,
                                            AwayCase{"OneHour", 3600, 3600}, AwayCase{"TwoHours", 7200, 7200},
                                            AwayCase{"ThreeHours", 10800, 7200}, AwayCase{"AWeek", 604800, 7200},
                                            AwayCase{"ClockWentBack", -3600, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UpgradeManagerTest, OfflineEarningsUseTheEarningsUpgradesCurrentValue) {
     Zembrik::SetInt("upgrade_manager_upgrade", 3, "earnings");

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JointLimitCases,
                          ::testing::Values(LimitCase{"HipJoint", 0.2f, 0.0f, {0, 0, 0}},
                                            LimitCase{"Loose", 0.5f, 0.05f, {0, 0, 0}},
                                            LimitCase{"PushedSideways", 0.3f, 0.0f, {20, 0, 10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(JointTest, FreeMotionsDoNotHold) {
     GameObject* w = Weight({0, 5, 0});

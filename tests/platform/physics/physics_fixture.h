@@ -32,7 +32,7 @@ public:
     std::vector<Event> events;
     size_t Count(const std::string& what) const {
         size_t n = 0;
-        for (const auto& e : events) n += e.what == what ? 1 : 0;
+        for (const auto& e : events) n += e.what == what ? 1u : 0u;
         return n;
     }
 

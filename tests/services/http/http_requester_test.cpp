@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TooLargeStreamed", "/streamed", "larger than 1048576 bytes", "Error While Sending: "},
                       FailureCase{"NotJson", "/notjson", "not JSON", "Response from "},
                       FailureCase{"NotAnObject", "/array", "not an object", "Response from "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(HTTPRequesterTest, ASecondRequestReplacesTheFirstAndIsAnnouncedOnceWithItsOwnParser) {
     HTTPRequester::HTTPRequest<GreetingData>(server.Url("/slow"));
