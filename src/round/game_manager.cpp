@@ -63,25 +63,15 @@ void GameManager::Init() {
     upgrades->Configure();
 }
 
-void GameManager::Subscribe(bool on) {
-    if (on == m_subscribed) return;
-    m_subscribed = on;
-    const auto crowd = BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this);
-    const auto level = BasicDelegate::Bind<&GameManager::GameplayEvents_LevelLoaded>(this);
-    const auto advert = BoolDelegate::Bind<&GameManager::GameplayEvents_AudioAdPlayback>(this);
-    if (on) {
-        GameplayEvents::CrowdUpgraded.Subscribe(crowd);
-        GameplayEvents::Leveloaded.Subscribe(level);
-        GameplayEvents::AudioAdPlayback.Subscribe(advert);
-    } else {
-        GameplayEvents::CrowdUpgraded.Unsubscribe(crowd);
-        GameplayEvents::Leveloaded.Unsubscribe(level);
-        GameplayEvents::AudioAdPlayback.Unsubscribe(advert);
-    }
+void GameManager::OnEnable() {
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this));
+    m_events += GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_LevelLoaded>(this));
+    m_events +=
+        GameplayEvents::AudioAdPlayback.Connect(BoolDelegate::Bind<&GameManager::GameplayEvents_AudioAdPlayback>(this));
 }
 
-void GameManager::OnEnable() { Subscribe(true); }
-void GameManager::OnDestroy() { Subscribe(false); }
+void GameManager::OnDestroy() { m_events.reset(); }
 
 void GameManager::Start() {
     if (ZBGameplay::LevelManager::Exist()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "flow/round_control.h"
 #include "platform/core/object.h"
 #include "platform/core/singleton_component.h"
@@ -82,7 +83,6 @@ private:
     engine::GameObject* SpawnPawn(engine::Vector3 position);
     // Pawns that died with an unloaded stage no longer hold a place.
     void ForgetDeadPawns();
-    void Subscribe(bool on);
 
     engine::Handle<engine::GameObject> m_initPoint;  // the start point's object
     engine::Handle<engine::GameObject> m_player;
@@ -95,6 +95,6 @@ private:
     bool m_gamePaused = false;
     GameState m_gameState = GameState::FRONT_END;
     bool m_audioAdPlaying = false;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     int m_roundsCompleted = 0;
 };

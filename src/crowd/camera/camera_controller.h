@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+#include "flow/events/subscription.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -94,5 +95,5 @@ private:
     float m_camZoomOutIncrements = 0.0f;
     float m_camZoomOutDuration = 0.0f;
     engine::Animator* m_animator = nullptr;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -9,6 +9,7 @@
 // Editor fields: "m_deadZone" (screen widths, default 0.05), "m_factor" (default 1).
 #include "crowd/control/controllable_slot.h"
 #include "crowd/control/touch_area.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -42,8 +43,8 @@ protected:
     // followFinger: the anchor moves to the finger after each report.
     explicit FingerOffsetControl(bool followFinger) : m_followFinger(followFinger) {}
 
-    void Awake() override { TouchArea::Input.Subscribe(InputEvent::Bind<&FingerOffsetControl::OnInput>(this)); }
-    void OnDestroy() override { TouchArea::Input.Unsubscribe(InputEvent::Bind<&FingerOffsetControl::OnInput>(this)); }
+    void Awake() override { m_events += TouchArea::Input.Connect(InputEvent::Bind<&FingerOffsetControl::OnInput>(this)); }
+    void OnDestroy() override { m_events.reset(); }
 
     void Update() override {
         Controllable* c = m_controllable.get();
@@ -91,6 +92,7 @@ private:
     bool m_mouseDown = false;
     engine::Vector3 m_anchor;
     bool m_moving = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

@@ -14,7 +14,7 @@ constexpr float kMaxPersonalSpace = 1.25f;
 
 FlockAIController::FlockAIController() = default;
 
-FlockAIController::~FlockAIController() { Unsubscribe(); }
+FlockAIController::~FlockAIController() = default;
 
 void FlockAIController::DescribeFields(engine::FieldTable<FlockAIController>& t) {
     t.Field("m_pawn", &FlockAIController::m_pawn).Field("m_followMode", &FlockAIController::m_followMode);
@@ -24,22 +24,13 @@ FlockAgentPawn* FlockAIController::pawn() const { return m_pawn.get(); }
 FlockAgentPawn* FlockAIController::leaderPawn() const { return m_leaderPawn.get(); }
 
 void FlockAIController::Awake() {
-    if (m_subscribed) return;
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
-    m_subscribed = true;
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
+    m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
 }
 
-void FlockAIController::Unsubscribe() {
-    if (!m_subscribed) return;
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
-    m_subscribed = false;
-}
-
-void FlockAIController::OnDestroy() { Unsubscribe(); }
+void FlockAIController::OnDestroy() { m_events.reset(); }
 
 void FlockAIController::Start() {
     m_personalSpaceWeighting =

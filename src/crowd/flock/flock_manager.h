@@ -16,6 +16,7 @@
 
 #include "crowd/flock/flock_spatial_grid.h"
 #include "crowd/flock/flock_steering.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -98,7 +99,7 @@ private:
     float m_maxVelocity = 0.0f;
     engine::Handle<FlockAgentPawn> m_playerPawn;
     std::vector<engine::Handle<FlockAgentPawn>> m_flockAgentPawns;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     int m_fallsTotal = 0;
 
     // Snapshot of the list for the queries, by slot.

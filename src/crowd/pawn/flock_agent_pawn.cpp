@@ -37,14 +37,7 @@ int FlockAgentPawn::AnimatorLabelHash(const char* label) { return engine::Animat
 
 FlockAgentPawn::FlockAgentPawn() = default;
 
-FlockAgentPawn::~FlockAgentPawn() {
-    if (m_subscribed) {
-        GameplayEvents::ControllerLeftTruck.Unsubscribe(
-            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-    }
-}
+FlockAgentPawn::~FlockAgentPawn() = default;
 
 void FlockAgentPawn::DescribeFields(engine::FieldTable<FlockAgentPawn>& t) {
     t.Field("m_rigidbody", &FlockAgentPawn::m_rigidbody)
@@ -72,12 +65,11 @@ engine::Transform* FlockAgentPawn::ragdollHips() const {
 
 void FlockAgentPawn::Awake() {
     if (!m_rigidbody) m_rigidbody = GetComponent<engine::Rigidbody>();
-    if (m_subscribed) return;
+    if (!m_events.empty()) return;
     // Delivery announcements (ControllerNearTruck) belong to the carrying code.
-    GameplayEvents::ControllerLeftTruck.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-    m_subscribed = true;
+    m_events += GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
+    m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
 }
 
 void FlockAgentPawn::Start() {
@@ -98,13 +90,7 @@ void FlockAgentPawn::Start() {
 }
 
 void FlockAgentPawn::OnDestroy() {
-    if (m_subscribed) {
-        GameplayEvents::ControllerLeftTruck.Unsubscribe(
-            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-        m_subscribed = false;
-    }
+    m_events.reset();
     // A destroyed pawn must not stay in the crowd's queries.
     if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }

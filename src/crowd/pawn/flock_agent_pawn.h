@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -179,7 +180,7 @@ private:
     std::string m_currentMesh;
     int m_currentLod = -1;
     int m_fallCount = 0;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     bool m_positionKnown = false;
 
     engine::TaskHandle m_fallTask;     // the running fall or jump

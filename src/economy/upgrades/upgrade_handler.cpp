@@ -5,16 +5,12 @@
 #include "flow/gameplay_events.h"
 
 void UpgradeHandler::Awake() {
-    ZBGameplay::UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
-    m_subscribed = true;
+    m_events += ZBGameplay::UpgradeManager::UpgradeUpgraded.Connect(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
     if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance()) bank->AddMoney(STARTING_MONEY, "none", "collect");
 }
 
 void UpgradeHandler::OnDestroy() {
-    if (!m_subscribed) return;
-    ZBGameplay::UpgradeManager::UpgradeUpgraded.Unsubscribe(
-        StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void UpgradeHandler::OnUpgradeUpgraded(const std::string& name) {

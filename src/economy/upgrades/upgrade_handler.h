@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 
 class UpgradeHandler : public engine::Component {
@@ -19,5 +20,5 @@ protected:
 
 private:
     void OnUpgradeUpgraded(const std::string& name);
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -22,12 +22,10 @@ void StageCompleteScreen::ResetGame() {
 void GameOverScreen::ResetGame() { GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN); }
 
 void GameScreen::Awake() {
-    GameplayEvents::ShowUpgrade.Add(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
+    m_events += GameplayEvents::ShowUpgrade.Connect(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
 }
 
-void GameScreen::OnDestroy() {
-    GameplayEvents::ShowUpgrade.Remove(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
-}
+void GameScreen::OnDestroy() { m_events.reset(); }
 
 void GameScreen::OnShowUpgrade(bool show) {
     if (engine::GameObject* ui = UpgradeUi.get()) ui->SetActive(show);
