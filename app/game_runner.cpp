@@ -35,6 +35,8 @@ GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
     if (m_render) m_render->Shutdown();
     m_world.reset();
+    // A run that failed to start, or was never shut down, still closes what it opened.
+    if (m_servicesOpen) CloseGameServices();
     m_window.reset();
 }
 
@@ -63,6 +65,7 @@ bool GameRunner::StartUp(std::string& error) {
     }
     m_world = std::make_unique<engine::World>(m_options.seed);
     OpenGameServices(*m_world, m_options);
+    m_servicesOpen = true;
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
@@ -156,7 +159,6 @@ void GameRunner::RunLoop() {
     const int64_t limit = FrameLimit();
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessFrameTime));
     const bool windowed = m_window && !m_options.headless;
     int64_t frames = 0;
     while ((limit < 0 || frames < limit) && !g_quitRequested) {
@@ -175,10 +177,16 @@ void GameRunner::RunLoop() {
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
+        // A run asked for a shot at a time, and for no length, was run for the shot.
+        if (m_screenshotTaken && m_options.screenshotAt && !m_options.frames && !m_options.seconds) break;
         if (windowed) m_render->Present();
         if (!m_options.headless) {
-            // A real-time run paces itself to the frame time; one that falls behind
-            // does not try to catch up.
+            // A real-time run paces itself to the target frame rate the game set (the
+            // start-up analytics do), else to the fixed frame time; one that falls
+            // behind does not try to catch up.
+            const int target = m_world->time().targetFrameRate;
+            const double period = target > 0 ? 1.0 / target : static_cast<double>(kHeadlessFrameTime);
+            const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
             next += frame;
             const auto now = Clock::now();
             if (next < now - frame) next = now;
@@ -227,6 +235,7 @@ bool GameRunner::ShutDown(std::string& error) {
     // After the world: what its objects store as they go is saved, and nothing they
     // stop on the way out opens the sound device again.
     CloseGameServices();
+    m_servicesOpen = false;
     m_window.reset();
     return ok;
 }

@@ -49,6 +49,7 @@ private:
     std::string m_sceneName;
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
+    bool m_servicesOpen = false;
 
     // The window and its drawing. A headless run gets a hidden offscreen one only
     // when it takes a screenshot; otherwise it has no GL at all.

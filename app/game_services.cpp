@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "command_line.h"
+#include "economy/bank/mivra_bank.h"
+#include "economy/bank/publisher_market.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/simulated_audio_backend.h"
 #include "platform/core/paths.h"
@@ -15,6 +17,11 @@
 #include "platform/publisher/pop_up_base.h"
 #include "platform/ui/canvas.h"
 #include "ui/screens/screen_manager.h"
+
+namespace {
+// The publisher's balances as the market bank sees them, from start-up to shut-down.
+std::unique_ptr<ZBGameplay::PublisherMarket> g_market;
+}  // namespace
 
 void OpenGameServices(engine::World& world, const CommandLine& options) {
     engine::InstallPhysics(world);
@@ -29,6 +36,8 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
         progress.OverrideLevel(*options.level);
         progress.OverrideStage(*options.stage);
     }
+    g_market = std::make_unique<ZBGameplay::PublisherMarket>();
+    ZBGameplay::MivraBank::SetMarket(g_market.get());
     engine::Orvane::Audio().Initialise();
     engine::Orvane::Haptics().Initialise();
     engine::PopUpBase::SetDefaultParent([]() -> engine::Transform* {
@@ -40,6 +49,8 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
 
 void CloseGameServices() {
     engine::PopUpBase::SetDefaultParent({});
+    ZBGameplay::MivraBank::SetMarket(nullptr);
+    g_market.reset();
     engine::Orvane::Close();
     engine::AudioOutput::Shutdown();
     engine::Vibration::Shutdown();

@@ -6,9 +6,24 @@
 #include "economy/experience/experience_manager.h"
 #include "economy/resources/resources_manager.h"
 #include "economy/score/score_manager.h"
+#include "economy/timer/supermarket_timer_widget.h"
+#include "economy/timer/time_actions.h"
+#include "economy/timer/timer_widget.h"
 #include "economy/upgrades/upgrade_handler.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "platform/core/component_registry.h"
+
+namespace {
+// A timer widget and the operations its buttons and timed actions may call.
+template <class Widget>
+void RegisterTimerWidget(engine::ComponentRegistry& registry, const char* name) {
+    registry.Register<Widget>(name);
+    registry.Method<Widget>("StartTimer", &Widget::StartTimer);
+    registry.Method<Widget>("PauseTimer", &Widget::PauseTimer);
+    registry.Method<Widget>("ResumeTimer", &Widget::ResumeTimer);
+    registry.Method<Widget>("Reset", &Widget::Reset);
+}
+}  // namespace
 
 void RegisterEconomyComponents() {
     auto& registry = engine::ComponentRegistry::Get();
@@ -20,4 +35,10 @@ void RegisterEconomyComponents() {
     registry.Register<ZBGameplay::ExperienceManager>("ExperienceManager");
     registry.Register<ZBGameplay::UpgradeManager>("UpgradeManager");
     registry.Register<UpgradeHandler>("UpgradeHandler");
+    RegisterTimerWidget<ZBGameplay::TimerWidget>(registry, "TimerWidget");
+    RegisterTimerWidget<SupermarketTimerWidget>(registry, "SupermarketTimerWidget");
+    // Timed actions and buttons bound in assets turn the timer red and back.
+    registry.Register<ZBGameplay::TimeActions>("TimeActions");
+    registry.Method<ZBGameplay::TimeActions>("PlayRedAnim", &ZBGameplay::TimeActions::PlayRedAnim);
+    registry.Method<ZBGameplay::TimeActions>("StopRedAnim", &ZBGameplay::TimeActions::StopRedAnim);
 }

@@ -9,6 +9,7 @@
 #include "flow/gameplay_events.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
+#include "levels/scenario/scene_handler.h"
 #include "platform/core/asset_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -18,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/publisher/orvane.h"
+#include "platform/render/renderer.h"
 #include "round/crowd_rings.h"
 #include "round/game_manager_markers.h"
 #include "ui/screens/game_screen_manager.h"
@@ -81,22 +83,60 @@ void GameManager::Start() {
 }
 
 void GameManager::OnStageLoaded() {
+    PlaceCrowdNextFrame();
+    MakeStageSceneActive();
+}
+
+void GameManager::PlaceCrowdNextFrame() {
     StartTask([](GameManager* self) -> engine::TimedTask {
         co_await engine::NextFrame{};
         self->PlaceCrowd();
     }(this));
-    // Objects made from now on (the crowd) belong to the stage and go with it.
+}
+
+void GameManager::MakeStageSceneActive() {
+    // Objects made from now on (the crowd) belong to the stage and go with it: the
+    // first scene of the level's stage 0, else the first scene of the stage on the
+    // floor. Left in Main, the crowd would outlive every stage unload.
+    if (!ZBGameplay::LevelManager::Exist() || !ZBGameplay::LevelOrderManager::Exist()) return;
     auto* levels = ZBGameplay::LevelManager::Instance();
-    std::vector<std::string> scenes = ZBGameplay::LevelOrderManager::Instance()->GetScenes(levels->ReturnCurrentlevel(), 0);
-    if (scenes.empty()) return;
+    const int level = levels->ReturnCurrentlevel();
+    std::vector<std::string> wanted = ZBGameplay::LevelOrderManager::Instance()->GetScenes(level, 0);
     engine::SceneManager& sceneManager = world().scenes();
-    for (int i = sceneManager.sceneCount() - 1; i >= 0; --i) {
-        engine::Scene* scene = sceneManager.GetSceneAt(i);
-        if (scene->name() == scenes[0] && !scene->unloading()) {
+    auto loaded = [&sceneManager](const std::string& name) -> engine::Scene* {
+        for (int i = sceneManager.sceneCount() - 1; i >= 0; --i) {
+            engine::Scene* scene = sceneManager.GetSceneAt(i);
+            if (scene->name() == name && !scene->unloading()) return scene;
+        }
+        return nullptr;
+    };
+    if (!wanted.empty()) {
+        if (engine::Scene* scene = loaded(wanted[0])) {
             sceneManager.SetActiveScene(scene);
-            break;
+            return;
         }
     }
+    const std::string missing = wanted.empty() ? std::string("(none)") : "'" + wanted[0] + "'";
+    auto firstLoadedOfTheStage = [&]() -> engine::Scene* {
+        if (!ZBGameplay::SceneHandler::Exist()) return nullptr;
+        const auto& stages = ZBGameplay::SceneHandler::Instance()->LoadedSceneNames();
+        const auto stage = stages.find(levels->LoadedScenarioKey());
+        if (stage == stages.end()) return nullptr;
+        for (const std::string& name : stage->second) {
+            if (engine::Scene* scene = loaded(name)) return scene;
+        }
+        return nullptr;
+    };
+    if (engine::Scene* scene = firstLoadedOfTheStage()) {
+        engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
+                           ", is not loaded; the crowd goes into the stage's scene '" + scene->name() + "'");
+        sceneManager.SetActiveScene(scene);
+        return;
+    }
+    const engine::Scene* active = sceneManager.GetActiveScene();
+    engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
+                       ", is not loaded, nor is any scene of the stage; the crowd is made in '" +
+                       (active ? active->name() : std::string("(none)")) + "' and outlives the stage");
 }
 
 engine::GameObject* GameManager::SpawnPawn(engine::Vector3 position) {
@@ -134,6 +174,11 @@ void GameManager::PlaceCrowd() {
         return;
     }
     m_player = leader;
+    // The leader is the player's cursor: it draws with the cursor material, so the
+    // opacity set above is what the player sees.
+    if (m_cursorMaterial) {
+        if (auto* renderer = leader->GetComponent<engine::Renderer>()) renderer->SetSharedMaterial(m_cursorMaterial);
+    }
     const engine::Vector3 behind{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN};
     for (int i = 0; i < count; ++i) SpawnPawn(base + crowd_rings::Offset(i) + behind);
     if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) {
@@ -157,7 +202,10 @@ void GameManager::AddWorkerPawn() {
 }
 
 void GameManager::GameplayEvents_CrowdUpgraded() { AddWorkerPawn(); }
-void GameManager::GameplayEvents_LevelLoaded() { PlaceCrowd(); }
+void GameManager::GameplayEvents_LevelLoaded() {
+    PlaceCrowdNextFrame();
+    MakeStageSceneActive();
+}
 void GameManager::GameplayEvents_AudioAdPlayback(bool completed) { m_audioAdPlaying = !completed; }
 
 void GameManager::Update() {

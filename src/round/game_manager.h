@@ -78,7 +78,10 @@ private:
     void GameplayEvents_LevelLoaded();
     void GameplayEvents_AudioAdPlayback(bool completed);
     void OnStageLoaded();
+    void MakeStageSceneActive();
     void PlaceCrowd();
+    // Placing waits a frame, so whatever the load or the event brought has woken first.
+    void PlaceCrowdNextFrame();
     void AddWorkerPawn();
     engine::GameObject* SpawnPawn(engine::Vector3 position);
     // Pawns that died with an unloaded stage no longer hold a place.

@@ -17,7 +17,10 @@ void RegisterGameReport() {
         writer.Set("stage", progress.GetCurrentStage());
         writer.Set("screen", GameScreenManager::Name(GameScreenManager::CurrentScreenID()));
         // The bank reads the stored balance, so this is right before any bank has woken too.
-        writer.Set("money", ZBGameplay::BaseBank::Instance()->Money());
+        ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance();
+        writer.Set("money", bank->Money());
+        // What the stage on the floor has earned since its round started.
+        writer.Set("money_earned", bank->GetMoneyEarned());
         // The stage actually on the floor, which a restart or the next run picks from progress.
         if (ZBGameplay::LevelManager::Exist()) writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
         writer.Set("rounds_completed", GameManager::Exist() ? GameManager::Instance()->roundsCompleted() : 0);

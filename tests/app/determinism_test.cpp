@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kReportHash = 0xbca3f1d4cd76f7cdull;
+constexpr uint64_t kReportHash = 0xd76c62e5f5658635ull;
 
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";

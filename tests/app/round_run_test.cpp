@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "economy/bank/local_bank.h"
+#include "platform/publisher/orvane.h"
 #include "support/run_executable.h"
 #include "support/temp_dir.h"
 
@@ -74,6 +76,28 @@ TEST(RoundRunTest, LevelAndStageOnTheCommandLineChooseTheStageAndStay) {
     ASSERT_EQ(RunGame("--seconds 1 --data-dir " + data.path() + " --report " + path), 0);
     report = ReadFile(path);
     EXPECT_TRUE(Has(report, "\"scenario\": \"l2s1\"")) << "the jump is stored: " << report;
+}
+
+}  // namespace
+
+namespace {
+
+// Two rounds with a Continue between them, for a player who comes back with 250.
+TEST(RoundRunTest, TheBankAndTheStagesEarningsCarryAcrossAContinue) {
+    testing_support::TempDir data("aislemob-two-rounds");
+    engine::Orvane::Open(data.path());
+    engine::Orvane::Core().SetLong(ZBGameplay::LocalBank::MONEY_KEY, 250);
+    engine::Orvane::Close();
+    const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/two_rounds.json";
+    const std::string path = data.File("report.json");
+    ASSERT_EQ(RunGame("--seconds 130 --input " + finger + " --data-dir " + data.path() + " --report " + path), 0);
+    const std::string report = ReadFile(path);
+    EXPECT_TRUE(Has(report, "\"rounds_completed\": 2")) << report;
+    EXPECT_TRUE(Has(report, "\"scenario\": \"l0s1\"")) << report;
+    EXPECT_TRUE(Has(report, "\"screen\": \"LEVEL_COMPLETE\"")) << report;
+    EXPECT_TRUE(Has(report, "\"money\": 250")) << report;
+    EXPECT_TRUE(Has(report, "\"money_earned\": 0")) << "the second stage earned nothing: " << report;
+    EXPECT_TRUE(Has(report, "\"errors\": []")) << report;
 }
 
 }  // namespace

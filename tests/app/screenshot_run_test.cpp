@@ -49,4 +49,36 @@ TEST(ScreenshotRunTest, AShotAfterTheEndOfTheRunFailsTheRun) {
     EXPECT_NE(ReadFile(log).find("before --at"), std::string::npos) << ReadFile(log);
 }
 
+// Frames of a run, from its report.
+int64_t ReportedFrames(const std::string& report) {
+    const size_t at = report.find("\"frames\": ");
+    return at == std::string::npos ? -1 : std::atoll(report.c_str() + at + 10);
+}
+
+TEST(ScreenshotRunTest, AShotAtATimeWithNoLengthEndsTheRunAfterTheShot) {
+    testing_support::TempDir dir("aislemob-shot-ends");
+    const std::string log = dir.File("log.txt");
+    const std::string report = dir.File("report.json");
+    // Headless: 30 frames for the shot, not the default minute.
+    ASSERT_EQ(RunGame("--screenshot " + dir.File("a.png") + " --at 0.5 --report " + report + " --data-dir " + dir.path(),
+                      log),
+              0)
+        << ReadFile(log);
+    EXPECT_EQ(ReportedFrames(ReadFile(report)), 30) << ReadFile(report);
+    EXPECT_EQ(PngSize(ReadFile(dir.File("a.png"))).first, 540u);
+    // A length still wins.
+    ASSERT_EQ(RunGame("--frames 40 --screenshot " + dir.File("b.png") + " --at 0.5 --report " + report +
+                          " --data-dir " + dir.path(),
+                      log),
+              0);
+    EXPECT_EQ(ReportedFrames(ReadFile(report)), 40);
+    // Windowed (on the offscreen driver, in real time): it ends too, rather than run
+    // until someone closes a window nobody sees.
+    const int windowed = testing_support::RunGameExecutable(
+        "--screenshot " + dir.File("c.png") + " --at 0.5 --data-dir " + dir.path(), log,
+        "SDL_VIDEODRIVER=offscreen AISLEMOB_AUDIO=none timeout 30");
+    EXPECT_EQ(windowed, 0) << "124 is the time-out: " << ReadFile(log);
+    EXPECT_EQ(PngSize(ReadFile(dir.File("c.png"))).first, 540u);
+}
+
 }  // namespace

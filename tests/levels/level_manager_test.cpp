@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flow/gameplay_events.h"
 #include "levels/levels_registration.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
@@ -128,33 +129,59 @@ TEST_F(LevelManagerTest, OverriderJumpsToTheStageHoldingTheSceneOnTheNextLoad) {
 
 namespace {
 
-class LevelSelectTest : public testing_support::AssetRootFixture {
+class LevelSelectTest : public LevelManagerTest {
 protected:
-    LevelSelectTest() : AssetRootFixture("levels") {}
+    static void OnLevelLoaded() { ++s_levelLoaded; }
     void SetUp() override {
-        AssetRootFixture::SetUp();
-        RegisterLevelsComponents();
+        LevelManagerTest::SetUp();
+        s_levelLoaded = 0;
+        GameplayEvents::Leveloaded.Subscribe(BasicDelegate::Bind<&OnLevelLoaded>());
     }
+    void TearDown() override {
+        GameplayEvents::Leveloaded.Unsubscribe(BasicDelegate::Bind<&OnLevelLoaded>());
+        LevelManagerTest::TearDown();
+    }
+    static inline int s_levelLoaded = 0;
 };
 
-TEST_F(LevelSelectTest, LoadsTheChosenSceneInPlaceOfEverything) {
-    testing_support::ExpectLoggedErrors();
+TEST_F(LevelSelectTest, TheChosenScenesStageReplacesTheStageOnTheFloorNextToMain) {
+    levels->LoadCurrentStage({});
+    Step(2);
     auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
     picker->m_levelNames = {"Aisle", "Corner"};
     picker->SelectNext();
     picker->SelectedLevel();
-    Step();
-    ASSERT_EQ(world->scenes().sceneCount(), 1);
-    EXPECT_EQ(world->scenes().GetActiveScene()->name(), "Corner");
+    Step(6);
+    ASSERT_NE(world->scenes().GetSceneByName("OrderMain"), nullptr) << "Main and its managers stay";
+    EXPECT_EQ(LevelManager::Instance(), levels);
+    EXPECT_EQ(levels->LoadedScenarioKey(), "l0s1");
+    EXPECT_EQ(LoadedStageScenes(), (std::vector<std::string>{"Start", "Corner", "Final"}));
+    EXPECT_EQ(progress().GetCurrentStage(), 1);
+    EXPECT_EQ(s_levelLoaded, 1);
+    // With nothing on the floor yet it loads straight away.
+    levels->UnloadLastStage({});
+    Step(3);
+    picker->Select(0);
+    picker->SelectedLevel();
+    Step(3);
+    EXPECT_EQ(levels->LoadedScenarioKey(), "l0s0");
+    EXPECT_EQ(s_levelLoaded, 2);
+}
+
+TEST_F(LevelSelectTest, AnEntryOutsideTheListOrTheLevelOrderIsNamedAndChangesNothing) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
-    picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
+    auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
     picker->m_levelNames = {"Nowhere"};
     picker->SelectedLevel();
     picker->Select(5);
     picker->SelectedLevel();
+    Step(3);
     engine::Log::SetEcho(true);
     ASSERT_EQ(engine::Log::Errors().size(), 2u);
     EXPECT_NE(engine::Log::Errors()[0].find("'Nowhere'"), std::string::npos);
+    EXPECT_EQ(levels->LoadedScenarioKey(), "");
+    EXPECT_EQ(s_levelLoaded, 0);
 }
 
 }  // namespace

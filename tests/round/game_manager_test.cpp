@@ -6,10 +6,14 @@
 #include "flow/gameplay_events.h"
 #include "levels/levels_registration.h"
 #include "levels/order/level_manager.h"
+#include "levels/order/level_select.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/orvane.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/render_registration.h"
 #include "platform/ui/ui_registration.h"
 #include "round/crowd_rings.h"
 #include "round/game_manager.h"
@@ -54,6 +58,7 @@ protected:
         AssetRootFixture::SetUp();
         engine::Orvane::OpenInMemory();
         engine::RegisterUiComponents();
+        engine::RegisterRenderComponents();
         RegisterLevelsComponents();
         RegisterScreenComponents();
         RegisterGameManagerComponents();
@@ -135,6 +140,16 @@ TEST_F(GameManagerTest, StartUpShowsTheStartScreenRegistersUpgradesAndPlacesTheC
     // The crowd belongs to the stage's first scene, so it goes with the stage.
     EXPECT_EQ(pawns[0]->scene()->name(), "Start");
     EXPECT_NEAR(manager->m_cursorMaterial->color().a, 0.278f, 1e-6f);
+    // The faded cursor is what the leader draws with: it goes to the transparent pass.
+    auto* leaderRenderer = manager->player()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(leaderRenderer, nullptr);
+    EXPECT_NEAR(leaderRenderer->color().a, 0.278f, 1e-6f);
+    engine::RenderQueue queue;
+    queue.Build(*world, nullptr);
+    const auto& faded = queue.batch(engine::RenderPass::Transparent, engine::PrimitiveMesh::Capsule).instances;
+    ASSERT_EQ(faded.size(), 1u);
+    EXPECT_NEAR(faded[0].color[3], 0.278f, 1e-6f);
+    EXPECT_TRUE(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Capsule).instances.empty());
 }
 
 TEST_F(GameManagerTest, ARoundRunsFromStartToStageCompleteOnTime) {
@@ -185,6 +200,33 @@ TEST_F(GameManagerTest, RestartShowsTheStartScreenAtOnceAndBringsUpTheNextStage)
     EXPECT_LT((pawns.back()->transform().position() - expected).magnitude(), 1e-4f);
 }
 
+TEST_F(GameManagerTest, LevelLoadedPlacesANewCrowdOneFrameLater) {
+    Step(4);
+    engine::Handle<engine::GameObject> firstLeader(manager->player());
+    ASSERT_TRUE(firstLeader);
+    GameplayEvents::SendLeveloadedEvent();
+    EXPECT_EQ(manager->player(), firstLeader.get()) << "placed at once";
+    Step();
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_NE(manager->player(), firstLeader.get());
+}
+
+TEST_F(GameManagerTest, TheLevelPickerBringsUpTheChosenStageWithItsOwnCrowd) {
+    Step(4);
+    engine::Handle<engine::GameObject> oldLeader(manager->player());
+    auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
+    picker->m_levelNames = {"AisleB"};
+    picker->SelectedLevel();
+    Step(8);
+    ASSERT_TRUE(GameManager::Exist());
+    EXPECT_EQ(GameManager::Instance(), manager);
+    EXPECT_EQ(ZBGameplay::LevelManager::Instance()->LoadedScenarioKey(), "l0s1");
+    EXPECT_FALSE(oldLeader) << "the old stage's crowd went with it";
+    ASSERT_NE(manager->player(), nullptr);
+    EXPECT_EQ(manager->player()->scene()->name(), "Start");
+    EXPECT_EQ(manager->Ragdolls().size(), 9u);
+}
+
 TEST_F(GameManagerTest, PauseAndUnpauseAreIdempotent) {
     manager->PauseGame();
     manager->PauseGame();
@@ -226,6 +268,40 @@ TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScr
     EXPECT_NE(manager->player(), nullptr);  // the pieces that exist still carry the crowd
     manager->StartGame();
     EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_SCREEN);
+}
+
+}  // namespace
+
+namespace {
+
+class GameManagerNoStartSceneTest : public GameManagerTest {
+protected:
+    const char* MainScene() const override { return "MainNoLobby"; }
+};
+
+TEST_F(GameManagerNoStartSceneTest, WithoutStageZerosFirstSceneTheCrowdStillGoesWithTheStageAndTheFaultIsNamed) {
+    testing_support::ExpectLoggedErrors();
+    engine::Log::SetEcho(false);
+    Step(4);
+    engine::Log::SetEcho(true);
+    ASSERT_NE(manager->player(), nullptr);
+    ASSERT_FALSE(manager->Ragdolls().empty());
+    EXPECT_EQ(manager->player()->scene()->name(), "AisleA");
+    EXPECT_EQ(manager->Ragdolls()[0]->scene()->name(), "AisleA");
+    bool named = false;
+    for (const auto& e : engine::Log::Errors()) {
+        named = named || (e.find("crowd") != std::string::npos && e.find("'Lobby'") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << "an error names the scene the crowd should have gone into";
+    // Continuing unloads the stage with its crowd.
+    engine::Handle<engine::GameObject> leader(manager->player());
+    manager->StartGame();
+    PlayOutTheRound();
+    manager->Restart();
+    engine::Log::SetEcho(false);
+    Step(8);
+    engine::Log::SetEcho(true);
+    EXPECT_FALSE(leader) << "the old stage's leader outlived it";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/asset_node.h"
 #include "platform/core/game_object.h"
+#include "platform/core/load_context.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "support/asset_root.h"
@@ -100,6 +102,51 @@ TEST_F(ScreenManagerTest, PoppingTheLastScreenLeavesAnEmptyStack) {
     Step();
     EXPECT_FALSE(hSecond);
     EXPECT_FALSE(hFirst);
+}
+
+TEST_F(ScreenManagerTest, ScreenTemplatesWorkWhereverPathsDo) {
+    using ZBUserInterface::ScreenTemplate;
+    const ScreenTemplate first{P("First")}, second{P("Second")}, third{P("Third")};
+    Screen* bottom = screens->PushScreen(first);
+    ASSERT_TRUE(bottom);
+    Screen* top = screens->PushScreen(second, false, false);
+    EXPECT_TRUE(bottom->gameObject().activeSelf()) << "disablePreviousScreen false is passed on";
+    Screen* replaced = screens->ReplaceScreen(third);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->templatePath(), P("Third"));
+    EXPECT_NE(replaced, top);
+    Screen* level = screens->ReplaceScreenAtStackLevel(second, 1);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(screens->GetScreenStack(), (std::vector<Screen*>{bottom, level}));
+    Screen* only = screens->ReplaceAllScreens(first);
+    EXPECT_EQ(screens->GetScreenStack(), std::vector<Screen*>{only});
+}
+
+TEST_F(ScreenManagerTest, AScreenTemplateFieldNamingNoTemplateFailsItsLoad) {
+    struct Case {
+        const char* json;
+        bool ok;
+        const char* path;
+    } cases[] = {
+        {"\"Prefabs/Screens/First\"", true, "Prefabs/Screens/First"},
+        {"\"\"", true, ""},
+        {"\"Prefabs/Screens/Absent\"", false, ""},
+        {"7", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        engine::AssetNode node = engine::AssetNode::Parse(c.json, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        engine::LoadContext ctx("Scenes/Menu.json");
+        ctx.field = "m_settingsScreen";
+        ZBUserInterface::ScreenTemplate out;
+        EXPECT_EQ(engine::FieldCodec<ZBUserInterface::ScreenTemplate>::Read(node, out, ctx), c.ok) << c.json;
+        if (c.ok) {
+            EXPECT_EQ(out.path, c.path);
+        } else {
+            EXPECT_NE(ctx.error().find("m_settingsScreen"), std::string::npos) << ctx.error();
+        }
+    }
 }
 
 TEST_F(ScreenManagerTest, FailuresLeaveTheStackAsItWas) {

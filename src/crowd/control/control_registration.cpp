@@ -16,10 +16,15 @@ void RegisterControlComponents() {
     registry.Register<FlockPlayerController>("FlockPlayerController");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<ControlFTUE>("ControlFTUE");
+    // The control tutorial's animation or button starts the round through this.
+    registry.Method<ControlFTUE>("GOEvent", &ControlFTUE::GOEvent);
     registry.Register<ZBGameplay::TouchArea>("TouchArea");
     registry.Register<ZBGameplay::VirtualJoystick>("VirtualJoystick");
+    registry.Method<ZBGameplay::VirtualJoystick>("ResetStickPosition", &ZBGameplay::VirtualJoystick::ResetStickPosition);
     registry.Register<ZBGameplay::DragControl>("DragControl");
+    registry.Method<ZBGameplay::DragControl>("ResetOffset", &ZBGameplay::DragControl::ResetOffset);
     registry.Register<ZBGameplay::OffsetControl>("OffsetControl");
+    registry.Method<ZBGameplay::OffsetControl>("ResetOffset", &ZBGameplay::OffsetControl::ResetOffset);
     registry.Register<ZBGameplay::InfinityControls>("InfinityControls");
     registry.Register<ZBGameplay::SwipeDetector>("SwipeDetector");
 }

@@ -12,7 +12,7 @@ namespace ZBGameplay {
 
 class DragControl : public FingerOffsetControl<IDragControllable, DragControl> {
 public:
-    DragControl() : FingerOffsetControl(true) {}
+    DragControl() : FingerOffsetControl(true, Listening::WhileAlive) {}
 };
 
 }  // namespace ZBGameplay

@@ -4,7 +4,9 @@
 // controllable. Nothing is reported until the offset first leaves the dead zone;
 // from then on every frame reports until the release. The drag control moves its
 // anchor to the finger after each report (so it reports per-frame movement), the
-// offset control keeps the press point.
+// offset control keeps the press point. The drag control listens to the touch area
+// from creation to destruction; the offset control, like the joystick, only while it
+// is enabled, and disabling it while down stops its controllable.
 //
 // Editor fields: "m_deadZone" (screen widths, default 0.05), "m_factor" (default 1).
 #include "crowd/control/controllable_slot.h"
@@ -40,11 +42,22 @@ public:
     float m_factor = 1.0f;
 
 protected:
+    enum class Listening { WhileAlive, WhileEnabled };
     // followFinger: the anchor moves to the finger after each report.
-    explicit FingerOffsetControl(bool followFinger) : m_followFinger(followFinger) {}
+    FingerOffsetControl(bool followFinger, Listening listening) : m_followFinger(followFinger), m_listening(listening) {}
 
-    void Awake() override { m_events += TouchArea::Input.Connect(InputEvent::Bind<&FingerOffsetControl::OnInput>(this)); }
-    void OnDestroy() override { m_events.reset(); }
+    void Awake() override {
+        if (m_listening == Listening::WhileAlive) Listen(true);
+    }
+    void OnEnable() override {
+        if (m_listening == Listening::WhileEnabled) Listen(true);
+    }
+    void OnDisable() override {
+        if (m_listening != Listening::WhileEnabled) return;
+        Listen(false);
+        if (m_mouseDown) Release();
+    }
+    void OnDestroy() override { Listen(false); }
 
     void Update() override {
         Controllable* c = m_controllable.get();
@@ -72,11 +85,21 @@ protected:
     Controllable* controllable() const { return m_controllable.get(); }
 
 private:
+    void Listen(bool on) {
+        if (!on) {
+            m_input.reset();
+        } else if (!m_input.connected()) {
+            m_input = TouchArea::Input.Connect(InputEvent::Bind<&FingerOffsetControl::OnInput>(this));
+        }
+    }
     void OnInput(PressType press) {
         if (press == PressType::DOWN) {
             Press();
-            return;
+        } else {
+            Release();
         }
+    }
+    void Release() {
         m_mouseDown = false;
         m_moving = false;
         if (Controllable* c = m_controllable.get()) c->ControlStop();
@@ -88,11 +111,12 @@ private:
     }
 
     const bool m_followFinger;
+    const Listening m_listening;
     ControllableSlot<Controllable> m_controllable;
     bool m_mouseDown = false;
     engine::Vector3 m_anchor;
     bool m_moving = false;
-    SubscriptionSet m_events;
+    Subscription m_input;
 };
 
 }  // namespace ZBGameplay

@@ -7,12 +7,13 @@
 // the right raises m_onSwipeLeft; up and down match the finger.
 //
 // Editor fields: "m_maxAngleDiff" (degrees, default 45), "m_minDist" (pixels, default
-// 60), "m_minSpeed" (pixels per second, default 1500). The event lists are wired in
-// code or by the scene's own components.
+// 60), "m_minSpeed" (pixels per second, default 1500), and the four event lists
+// "m_onSwipeUp", "m_onSwipeDown", "m_onSwipeLeft", "m_onSwipeRight", bound in assets
+// to registered operations (engine::BoundEvent); code may add listeners too.
+#include "platform/core/bound_event.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
-#include "platform/ui/ui_event.h"
 
 namespace ZBGameplay {
 
@@ -23,7 +24,11 @@ public:
     static void DescribeFields(engine::FieldTable<SwipeDetector>& t) {
         t.Field("m_maxAngleDiff", &SwipeDetector::m_maxAngleDiff)
             .Field("m_minDist", &SwipeDetector::m_minDist)
-            .Field("m_minSpeed", &SwipeDetector::m_minSpeed);
+            .Field("m_minSpeed", &SwipeDetector::m_minSpeed)
+            .Field("m_onSwipeUp", &SwipeDetector::m_onSwipeUp)
+            .Field("m_onSwipeDown", &SwipeDetector::m_onSwipeDown)
+            .Field("m_onSwipeLeft", &SwipeDetector::m_onSwipeLeft)
+            .Field("m_onSwipeRight", &SwipeDetector::m_onSwipeRight);
     }
 
     // Which list a finger movement of delta pixels over seconds raises.
@@ -32,10 +37,10 @@ public:
     float m_maxAngleDiff = 45.0f;
     float m_minDist = 60.0f;
     float m_minSpeed = 1500.0f;
-    engine::UiEvent<> m_onSwipeUp;
-    engine::UiEvent<> m_onSwipeDown;
-    engine::UiEvent<> m_onSwipeLeft;
-    engine::UiEvent<> m_onSwipeRight;
+    engine::BoundEvent m_onSwipeUp;
+    engine::BoundEvent m_onSwipeDown;
+    engine::BoundEvent m_onSwipeLeft;
+    engine::BoundEvent m_onSwipeRight;
 
 protected:
     void Update() override;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "economy/bank/local_bank.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
 
@@ -25,14 +26,21 @@ BaseBank* BaseBank::Instance() {
     if (auto* registered = static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)))) return registered;
     BaseBank* bank = world->FindObjectOfType<BaseBank>(true);
     // The base is abstract: with no bank anywhere, the stored-value bank is the one to make.
-    if (!bank) bank = world->CreateGameObject("LocalBank")->AddComponent<LocalBank>();
+    if (!bank) bank = world->CreateGameObject("LocalBank", &world->scenes().PersistentScene())->AddComponent<LocalBank>();
     // Awake registers it, unless awakening is suspended or its object is inactive.
     if (!world->GetRegistered(typeid(BaseBank))) bank->RegisterSingleton();
     return static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)));
 }
 
 void BaseBank::Init() {
-    SendMoneyValueChanged(Money());
+    // The balance and the stage's earnings must outlive stages and reloads of Main.
+    world().scenes().DontDestroyOnLoad(gameObject());
+    const int64_t balance = Money();
+    SendMoneyValueChanged(balance);
+    // Until the first round starts, earnings count from start-up rather than from
+    // zero, which would count the whole balance as earned.
+    m_moneyAtStartOfStage = balance;
+    m_newBankValue = balance;
     m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
     m_events += MoneyValueChanged.Connect(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
 }

@@ -1,7 +1,11 @@
 #include "levels/order/level_select.h"
 
-#include "levels/scenario/scene_helper.h"
+#include "flow/gameplay_events.h"
+#include "levels/order/level_manager.h"
+#include "levels/order/level_order_manager.h"
+#include "levels/order/level_stage_overrider.h"
 #include "platform/core/log.h"
+#include "platform/publisher/orvane.h"
 
 namespace ZBGameplay {
 
@@ -12,8 +16,26 @@ void LevelSelect::SelectedLevel() {
         return;
     }
     const std::string& scene = m_levelNames[static_cast<size_t>(m_selectedIndex)];
-    if (!SceneHelper::LoadSceneByName(scene, engine::LoadSceneMode::Single)) {
-        engine::Log::Error("LevelSelect: scene '" + scene + "' is not in the build list");
+    if (!LevelManager::Exist() || !LevelOrderManager::Exist()) {
+        engine::Log::Error("LevelSelect: no level manager and level order to load '" + scene + "' through");
+        return;
+    }
+    int level = 0, stage = 0;
+    if (!LevelStageOverrider::FindSceneLevelStage(scene, level, stage)) {
+        engine::Log::Error("LevelSelect: scene '" + scene + "' is in no level and stage of the level order");
+        return;
+    }
+    // The stage that holds the scene becomes the current one and comes up next to
+    // Main as any stage does; the game manager places its crowd on Leveloaded.
+    engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
+    progress.OverrideLevel(level);
+    progress.OverrideStage(stage);
+    auto load = [] { LevelManager::Instance()->LoadCurrentStage([] { GameplayEvents::SendLeveloadedEvent(); }); };
+    LevelManager* levels = LevelManager::Instance();
+    if (levels->LoadedScenarioKey().empty()) {
+        load();
+    } else {
+        levels->UnloadLastStage(load);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Development level picker: a list of scene names and the entry chosen in it;
-// SelectedLevel loads the chosen scene in place of everything loaded.
+// Development level picker: a list of scene names and the entry chosen in it.
+// SelectedLevel makes the level and stage whose scenes hold the chosen one current
+// and swaps the stage on the floor for it, next to Main, through the level order
+// (Leveloaded is raised once it is in). Main and its managers stay.
 #include <string>
 #include <vector>
 

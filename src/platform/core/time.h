@@ -19,6 +19,9 @@ struct Time {
     double levelLoadTime = 0.0;  // scaled time when the current level was loaded
     int64_t frameCount = 0;
     bool inFixedStep = false;
+    // Frames per second a real-time run paces itself to; 0 or less: the runner's own
+    // default. Headless runs step their fixed frame time whatever it says.
+    int targetFrameRate = -1;
 
     float DeltaTime() const { return inFixedStep ? fixedDeltaTime : deltaTime; }
     double timeSinceLevelLoad() const { return time - levelLoadTime; }

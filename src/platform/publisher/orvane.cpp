@@ -22,6 +22,7 @@ struct OrvaneState {
     engine::ProgressManager progress{core, analytics};
     OrvaneGameCore gameCore{progress};
     OrvaneAds ads;
+    OrvaneMarket market{core};
     SaveDataManager saveData{core};
     SaveDataManager::IDelegate* projectDelegate = nullptr;
     bool open = false;
@@ -92,6 +93,10 @@ OrvaneAnalytics& Orvane::Analytics() {
     return State().analytics;
 }
 OrvaneAds& Orvane::Ads() { return State().ads; }
+OrvaneMarket& Orvane::Market() {
+    State().EnsureOpen();
+    return State().market;
+}
 SaveDataManager& Orvane::SaveData() {
     State().EnsureOpen();
     return State().saveData;

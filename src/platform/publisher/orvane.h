@@ -11,6 +11,7 @@
 #include "platform/publisher/orvane_ads.h"
 #include "platform/publisher/orvane_analytics.h"
 #include "platform/publisher/orvane_core.h"
+#include "platform/publisher/orvane_market.h"
 #include "platform/publisher/progress_manager.h"
 #include "platform/publisher/save_data_manager.h"
 
@@ -43,6 +44,8 @@ public:
     static OrvaneGameCore& GameCore();
     static OrvaneAnalytics& Analytics();
     static OrvaneAds& Ads();
+    // Balances per currency that belong to the publisher (the market bank's).
+    static OrvaneMarket& Market();
     static SaveDataManager& SaveData();
     // The sound and haptics fronts are defined beside their own types
     // (orvane_audio.cpp, orvane_haptics.cpp).

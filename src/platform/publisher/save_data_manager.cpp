@@ -1,12 +1,14 @@
 #include "platform/publisher/save_data_manager.h"
 
+#include "platform/publisher/orvane_market.h"
 #include "platform/publisher/progress_manager.h"
 
 namespace engine {
 
 void BucketPublisher::AddKeys(KeyBucketMap& keyBucketDict) {
     for (const char* key : {ProgressManager::LEVEL_KEY, ProgressManager::STAGE_KEY, "MUSIC_ENABLED", "SFX_ENABLED",
-                            "haptic_enabled", OrvaneCore::PLAY_COUNT_KEY, OrvaneCore::LAST_PLAY_TIME_KEY}) {
+                            "haptic_enabled", OrvaneCore::PLAY_COUNT_KEY, OrvaneCore::LAST_PLAY_TIME_KEY,
+                            OrvaneMarket::MARKET_BALANCE_KEY}) {
         AddKey(keyBucketDict, key);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up scene's analytics component: initialises the social-network facility
-// on its first tick and reports an app activation once it is up, and again every
+// The start-up scene's analytics component: sets the engine's target frame rate when
+// it is made, initialises the social-network facility on its first tick and reports an app activation once it is up, and again every
 // time the application comes back from pause.
 #include "platform/core/component.h"
 
@@ -11,5 +11,6 @@ public:
     void OnApplicationPause(bool paused) override;
 
 protected:
+    void Awake() override;
     void Start() override;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/singleton_component.h"
 #include "platform/core/vector.h"
 #include "ui/screens/screen.h"
+#include "ui/screens/screen_template.h"
 
 namespace engine {
 class Canvas;
@@ -33,6 +34,17 @@ public:
     Screen* ReplaceScreen(const std::string& templatePath, bool pushBehind = false);
     Screen* ReplaceScreenAtStackLevel(const std::string& templatePath, int stackLevel);
     Screen* ReplaceAllScreens(const std::string& templatePath) { return ReplaceScreenAtStackLevel(templatePath, 0); }
+    // The same from a screen template reference.
+    Screen* PushScreen(const ScreenTemplate& screen, bool pushBehind = false, bool disablePreviousScreen = true) {
+        return PushScreen(screen.path, pushBehind, disablePreviousScreen);
+    }
+    Screen* ReplaceScreen(const ScreenTemplate& screen, bool pushBehind = false) {
+        return ReplaceScreen(screen.path, pushBehind);
+    }
+    Screen* ReplaceScreenAtStackLevel(const ScreenTemplate& screen, int stackLevel) {
+        return ReplaceScreenAtStackLevel(screen.path, stackLevel);
+    }
+    Screen* ReplaceAllScreens(const ScreenTemplate& screen) { return ReplaceScreenAtStackLevel(screen.path, 0); }
     // The screen now on top, or null.
     Screen* PopScreen();
 

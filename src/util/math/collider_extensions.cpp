@@ -1,6 +1,9 @@
 #include "util/math/collider_extensions.h"
 
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/bounds.h"
+#include "platform/physics/collider.h"
 #include "util/math/random_source.h"
 
 namespace ZBGameplay {
@@ -11,6 +14,20 @@ engine::Vector3 RandomPointInSphere(const engine::Transform& transform, float ra
 
 engine::Vector3 RandomPointInSphere(const engine::Transform& transform, float radius, engine::Random& random) {
     return transform.position() + random.insideUnitSphere() * (radius * transform.localScale().x);
+}
+
+engine::Vector3 RandomPointInSphere(const engine::SphereCollider& collider) {
+    return RandomPointInSphere(collider, ToolkitRandom());
+}
+
+engine::Vector3 RandomPointInSphere(const engine::SphereCollider& collider, engine::Random& random) {
+    return RandomPointInSphere(collider.gameObject().transform(), collider.radius(), random);
+}
+
+engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds) { return RandomPointInBounds(bounds, ToolkitRandom()); }
+
+engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds, engine::Random& random) {
+    return RandomPointInBounds(bounds.min(), bounds.max(), random);
 }
 
 engine::Vector3 RandomPointInBounds(engine::Vector3 min, engine::Vector3 max) {

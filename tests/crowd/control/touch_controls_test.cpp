@@ -277,4 +277,27 @@ TEST_F(TouchControlsTest, OffsetControlReportsTheOffsetFromThePressPoint) {
     EXPECT_FALSE(offset->isDown());
 }
 
+TEST_F(TouchControlsTest, ADisabledOffsetControlLeavesItsControllableAlone) {
+    engine::GameObject* go = Make("Offset");
+    auto* recorder = go->AddComponent<OffsetRecorder>();
+    auto* offset = go->AddComponent<ZBGameplay::OffsetControl>();
+    offset->RegisterControllable(recorder);
+    Step();
+    offset->SetEnabled(false);
+    Press(100.0f, 100.0f);
+    PointerTo(100.0f, 100.0f + 0.3f * kWidth);
+    Release();
+    EXPECT_TRUE(recorder->log.empty()) << "a disabled control drove its controllable";
+
+    // Enabled again it follows the finger; disabled while down it stops the controllable.
+    offset->SetEnabled(true);
+    Press(100.0f, 100.0f);
+    PointerTo(100.0f, 100.0f + 0.3f * kWidth);
+    offset->SetEnabled(false);
+    EXPECT_FALSE(offset->isDown());
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"start", "changed", "stop"}));
+    Release();
+    EXPECT_EQ(recorder->log.size(), 3u);
+}
+
 }  // namespace

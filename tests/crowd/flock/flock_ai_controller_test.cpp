@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "../pawn/crowd_fixture.h"
 #include "flow/gameplay_events.h"
 
@@ -44,8 +47,30 @@ TEST_F(FlockAIControllerTest, SteersFromItsFirstFrameCappedAtTheCrowdSpeed) {
 }
 
 TEST_F(FlockAIControllerTest, PersonalSpaceIsDrawnOncePerPawn) {
-    EXPECT_GE(controller->personalSpaceWeighting(), 0.8f);
-    EXPECT_LE(controller->personalSpaceWeighting(), 1.25f);
+    std::vector<FlockAIController*> controllers{controller};
+    PawnOptions o;
+    o.controller = true;
+    for (int i = 0; i < 7; ++i) {
+        TestPawn pawn = MakePawn({2.0f * static_cast<float>(i), 1.0f, -10.0f}, o);
+        controllers.push_back(pawn.object->GetComponent<FlockAIController>());
+    }
+    world->Step(0.01f);
+    std::vector<float> drawn;
+    for (FlockAIController* c : controllers) {
+        const float w = c->personalSpaceWeighting();
+        EXPECT_GE(w, 0.8f);
+        EXPECT_LE(w, 1.25f);
+        // 1 is the value before the draw: a pawn left on it was never given its own.
+        EXPECT_NE(w, 1.0f);
+        drawn.push_back(w);
+    }
+    world->Step(0.01f);
+    world->Step(0.01f);
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        EXPECT_EQ(controllers[i]->personalSpaceWeighting(), drawn[i]) << "drawn once, on the first tick";
+    }
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end()) << "each pawn draws its own";
 }
 
 TEST_F(FlockAIControllerTest, ATimeOutStopsThePawnForGood) {

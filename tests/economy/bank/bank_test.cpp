@@ -6,6 +6,7 @@
 #include "economy/bank/mivra_bank.h"
 #include "economy/economy_fixture.h"
 #include "flow/gameplay_events.h"
+#include "platform/core/scene.h"
 #include "services/facade/zembrik.h"
 #include "support/invariants.h"
 
@@ -49,6 +50,13 @@ TEST_F(BankTest, InstanceMakesALocalBankWhenThereIsNone) {
     ASSERT_NE(bank, nullptr);
     EXPECT_NE(dynamic_cast<LocalBank*>(bank), nullptr);
     EXPECT_EQ(BaseBank::Instance(), bank);
+    EXPECT_TRUE(bank->gameObject().scene()->persistent()) << "made on first use, it still outlives the stage";
+}
+
+TEST_F(BankTest, ABankPlacedInASceneMovesToThePersistentScene) {
+    LocalBank* bank = MakeBank();
+    ASSERT_EQ(BaseBank::Instance(), bank);
+    EXPECT_TRUE(bank->gameObject().scene()->persistent());
 }
 
 TEST_F(BankTest, ASecondBankGivesWay) {
@@ -220,6 +228,13 @@ TEST_F(BankTest, MoneyEarnedCountsFromTheStartOfTheStage) {
     EXPECT_EQ(bank->GetMoneyEarned(), 2);
     GameplayEvents::SendGameStartedEvent();
     EXPECT_EQ(bank->GetMoneyEarned(), 0);
+}
+
+TEST_F(BankTest, BeforeTheFirstRoundMoneyEarnedCountsFromStartUp) {
+    LocalBank* bank = MakeBank(250);
+    EXPECT_EQ(bank->GetMoneyEarned(), 0);
+    bank->AddMoney(2);
+    EXPECT_EQ(bank->GetMoneyEarned(), 2);
 }
 
 TEST_F(BankTest, ADestroyedBankStopsListening) {

@@ -19,6 +19,12 @@ protected:
     }
 };
 
+TEST_F(AnalyticsComponentTest, BeingMadeSetsTheTargetFrameRate) {
+    ASSERT_NE(world->time().targetFrameRate, Analytics::TARGET_FRAME_RATE);
+    Make("Analytics")->AddComponent<Analytics>();
+    EXPECT_EQ(world->time().targetFrameRate, 60);
+}
+
 TEST_F(AnalyticsComponentTest, FirstTickInitialisesAndReportsOneActivationThenOnePerResume) {
     auto* analytics = Make("Analytics")->AddComponent<Analytics>();
     analytics->OnApplicationPause(false);  // before the first tick: not initialised yet

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/physics/bounds.h"
+#include "platform/physics/collider.h"
 #include "support/world_fixture.h"
 #include "util/math/collider_extensions.h"
 #include "util/math/rotate.h"
@@ -99,6 +101,34 @@ TEST_F(ExtensionsTest, RandomPointsRepeatWithTheWorldSeed) {
     auto* again = Make();
     EXPECT_EQ(a, ZBGameplay::RandomPointInBounds({0, 0, 0}, {1, 1, 1}));
     EXPECT_EQ(b, ZBGameplay::RandomPointInSphere(again->transform(), 1.0f));
+}
+
+TEST_F(ExtensionsTest, ASphereColliderGivesPointsInItsScaledBallAroundItsObject) {
+    engine::Log::SetEcho(false);  // a collider in a world without physics says so once
+    auto* go = Make("Ball");
+    go->transform().SetLocalScale({2, 5, 7});
+    go->transform().SetPosition({4, -2, 1});
+    auto* sphere = go->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(1.5f);
+    sphere->SetCenter({100, 0, 0});  // not part of the volume these points come from
+    engine::Log::SetEcho(true);
+    engine::Random fromCollider(7), fromPieces(7);
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 p = ZBGameplay::RandomPointInSphere(*sphere, fromCollider);
+        ASSERT_EQ(p, ZBGameplay::RandomPointInSphere(go->transform(), 1.5f, fromPieces));
+        ASSERT_LE(Vector3::Distance(p, {4, -2, 1}), 3.0f + 1e-4f);
+    }
+}
+
+TEST_F(ExtensionsTest, BoundsGivePointsBetweenTheirCorners) {
+    const engine::Bounds box{{0, 1, -5}, {1, 0.25f, 10}};
+    engine::Random fromBounds(9), fromCorners(9);
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 p = ZBGameplay::RandomPointInBounds(box, fromBounds);
+        ASSERT_TRUE(box.Contains(p)) << p.x << ", " << p.y << ", " << p.z;
+        ASSERT_EQ(p, ZBGameplay::RandomPointInBounds(box.min(), box.max(), fromCorners));
+    }
+    EXPECT_EQ(ZBGameplay::RandomPointInBounds(engine::Bounds{{3, 3, 3}, {}}), (Vector3{3, 3, 3}));
 }
 
 }  // namespace
