@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 namespace {
+// Beyond this a crowd no longer fits a stage and the start-up placement alone takes minutes.
+constexpr int64_t kMaxCrowd = 20000;
 
 bool ParseInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
@@ -53,13 +55,19 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* UsageText() {
     return "usage: aislemob [options]\n"
            "  --headless          run the frame loop without a window, as fast as it goes\n"
+           "  --fixed-step        step a fixed 1/60 s per frame in a window too (headless and\n"
+           "                      scripted runs always do); otherwise a window steps real time\n"
            "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time (headless default: 60;\n"
-           "                      a windowed run goes on until the window is closed)\n"
+           "  --seconds S         stop after S seconds (game time at the fixed step; wall time\n"
+           "                      in a real-time window); headless default: 60, a windowed\n"
+           "                      run goes on until the window is closed\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --scene NAME        load this scene of the build list instead of the main one\n"
            "  --report FILE       write a JSON summary of the run to FILE\n"
-           "  --data-dir DIR      keep saved data in DIR (default $XDG_DATA_HOME/aislemob)\n"
+           "  --data-dir DIR      keep saved data in DIR (default $XDG_DATA_HOME/aislemob);\n"
+           "                      one process at a time holds a data folder\n"
+           "  --read-only         with --data-dir: run on a folder another process holds,\n"
+           "                      saving nothing\n"
            "  --input FILE        replay a scripted finger (JSON list of down/move/up/key events)\n"
            "  --screenshot FILE   write a PNG of one frame to FILE (headless: no display needed)\n"
            "  --at S              ... the frame at S seconds of game time (default: the last);\n"
@@ -67,6 +75,7 @@ const char* UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --level L           start on level L (with --stage) instead of the saved one\n"
            "  --stage S           start on stage S of that level\n"
+           "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --help              show this text\n";
 }
 
@@ -89,6 +98,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
+        } else if (a == "--read-only") {
+            o.readOnly = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -125,6 +138,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail(a + " needs a number");
             if (!ParseInteger(v, n) || n < 0 || n > 1000000) return fail(a + ": '" + v + "' is not a whole number from 0");
             (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
+        } else if (a == "--crowd") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--crowd needs a number of pawns");
+            if (!ParseInteger(v, n) || n < 0 || n > kMaxCrowd) {
+                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " + std::to_string(kMaxCrowd));
+            }
+            o.crowd = static_cast<int>(n);
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -132,5 +152,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot FILE");
     if (o.level.has_value() != o.stage.has_value()) return fail("--level and --stage go together");
+    if (o.readOnly && o.dataDir.empty()) return fail("--read-only needs --data-dir DIR (the folder to share)");
     return r;
 }

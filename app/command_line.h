@@ -9,6 +9,8 @@
 struct CommandLine {
     bool headless = false;
     bool help = false;
+    bool fixedStep = false;  // a windowed run steps the fixed frame time instead of the real one
+    bool readOnly = false;   // run on a data folder another process holds, saving nothing
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     uint64_t seed = 1;
@@ -22,6 +24,7 @@ struct CommandLine {
     int height = 960;
     std::optional<int> level;  // start on this level and stage instead of the saved one
     std::optional<int> stage;
+    std::optional<int> crowd;  // development: this many crowd pawns behind the leader
 };
 
 struct ParseResult {

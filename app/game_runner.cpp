@@ -1,35 +1,46 @@
 #include "game_runner.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
+#include "frame_clock.h"
+
 #include "game_registration.h"
+#include "flow/config/config_params.h"
 #include "game_services.h"
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/run_report.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
+#include "platform/device/data_dir_lock.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/publisher/orvane_input_bridge.h"
 #include "platform/render/render_system.h"
+#include "platform/window/back_action.h"
 #include "platform/window/screen.h"
 #include "platform/window/window.h"
 
 union SDL_Event;
 
 namespace {
-std::atomic<bool> g_quitRequested{false};
 constexpr const char* kMainScene = "Main";
+// How long a window that lost the focus keeps drawing before it idles.
+constexpr double kUnfocusedFramesSeconds = 0.5;
+constexpr const char* kHeadlessHint =
+    "; to run without a window use --headless (with SDL_VIDEODRIVER=offscreen for --screenshot)";
 }  // namespace
 
 GameRunner::GameRunner(CommandLine options) : m_options(std::move(options)) {}
+
+void GameRunner::UseClock(std::unique_ptr<FrameClock> clock) { m_clock = std::move(clock); }
 
 GameRunner::~GameRunner() {
     // The world's drawing holds GL objects of the window's context: free them while it lives.
@@ -38,12 +49,15 @@ GameRunner::~GameRunner() {
     // A run that failed to start, or was never shut down, still closes what it opened.
     if (m_servicesOpen) CloseGameServices();
     m_window.reset();
+    m_dataLock.reset();
+    // The next run in this process reads the tuned crowd size again.
+    if (m_options.crowd) ConfigParams::ResetInstance();
 }
 
-void GameRunner::RequestQuit() { g_quitRequested = true; }
+void GameRunner::RequestQuit() { engine::Application::Quit(); }
 
 bool GameRunner::StartUp(std::string& error) {
-    g_quitRequested = false;
+    engine::Application::ClearQuit();
     engine::Log::ClearErrors();
     m_startUpFailureStatus = 1;
     // A malformed finger script is a bad argument: it is refused before anything runs.
@@ -54,8 +68,22 @@ bool GameRunner::StartUp(std::string& error) {
             return false;
         }
     }
+    // A run that needs a window and has no display says so before anything starts.
+    if (!m_options.headless) {
+        if (const std::string missing = engine::Window::MissingDisplay(); !missing.empty()) {
+            error = "no display to open the game's window on (" + missing + ")" + kHeadlessHint;
+            return false;
+        }
+    }
     engine::Paths::SetDataDir(m_options.dataDir.empty() ? engine::Paths::DefaultDataDir() : m_options.dataDir);
     if (!engine::Paths::EnsureDirectory(engine::Paths::DataDir(), error)) return false;
+    if (!m_options.readOnly) {
+        m_dataLock = std::make_unique<engine::DataDirLock>();
+        if (!m_dataLock->Acquire(engine::Paths::DataDir(), error)) {
+            m_dataLock.reset();
+            return false;
+        }
+    }
 
     RegisterAllComponents();
     engine::ProjectSettings::Reload();
@@ -69,9 +97,38 @@ bool GameRunner::StartUp(std::string& error) {
     InstallInput();
     if (!OpenWindow(error)) return false;
     if (!CheckRequiredAssets(error)) return false;
+    ApplyCrowdSize();
 
     m_sceneName = m_options.scene.empty() ? kMainScene : m_options.scene;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
+    return true;
+}
+
+// --crowd replaces the tuned crowd size for the whole run, so the game manager, the
+// playground's spawner and the camera's framing all agree on it.
+void GameRunner::ApplyCrowdSize() {
+    if (!m_options.crowd) return;
+    auto tuned = std::make_unique<ConfigParams>(*ConfigParams::Instance());
+    tuned->initialCrowdSize = *m_options.crowd;
+    ConfigParams::SetInstance(std::move(tuned));
+}
+
+// AISLEMOB_QUALITY=low|high|auto (the default: no multisampling on a software renderer).
+bool GameRunner::ApplyRenderQuality(std::string& error) {
+    const char* value = std::getenv("AISLEMOB_QUALITY");
+    if (!value || !*value) return true;
+    const std::string quality = value;
+    engine::RenderStyle& style = m_render->renderer().style();
+    if (quality == "auto") {
+        style.quality = engine::RenderQuality::Auto;
+    } else if (quality == "low") {
+        style.quality = engine::RenderQuality::Low;
+    } else if (quality == "high") {
+        style.quality = engine::RenderQuality::High;
+    } else {
+        error = "AISLEMOB_QUALITY: '" + quality + "' is not one of auto, low, high";
+        return false;
+    }
     return true;
 }
 
@@ -101,6 +158,12 @@ bool GameRunner::OpenWindow(std::string& error) {
     windowOptions.hidden = m_options.headless;
     if (!m_window->Open(windowOptions, error)) {
         m_window.reset();
+        if (!m_options.headless) {
+            const char* display = std::getenv("DISPLAY");
+            error = "cannot open the game's window" +
+                    (display ? std::string(" on display '") + display + "'" : std::string()) + " (" + error + ")" +
+                    kHeadlessHint;
+        }
         return false;
     }
     auto render = std::make_unique<engine::RenderSystem>(*m_window);
@@ -110,14 +173,16 @@ bool GameRunner::OpenWindow(std::string& error) {
         return false;
     }
     m_render = m_world->AddSystem(std::move(render));
+    if (!ApplyRenderQuality(error)) return false;
     m_window->onQuit = [] { RequestQuit(); };
     m_window->onFocusChanged = [this](bool focused) {
         m_world->SendApplicationFocus(focused);
         m_world->SendApplicationPause(!focused);
     };
+    // What the debug overlay takes (its slider, its keyboard) the game does not see.
+    m_window->keyboardCaptured = [this] { return m_render->OverlayWantsKeyboard(); };
     m_window->onEvent = [this](const SDL_Event& e) {
-        m_render->HandleEvent(&e);
-        engine::InputSystem::Of(*m_world).FeedSdlEvent(e);
+        if (!m_render->HandleEvent(&e)) engine::InputSystem::Of(*m_world).FeedSdlEvent(e);
     };
     return true;
 }
@@ -155,48 +220,69 @@ void GameRunner::TakeScreenshotIfDue(bool lastFrame) {
     }
 }
 
+bool GameRunner::UsesRealFrameTime() const {
+    if (m_clock) return !m_options.fixedStep;
+    return m_window && !m_options.headless && !m_options.fixedStep && m_options.inputPath.empty();
+}
+
+bool GameRunner::ReachedLimit(int64_t frames, int64_t limit) const {
+    if (engine::Application::QuitRequested()) return true;
+    // A real-time run given seconds stops after that much wall time, as a fixed one
+    // stops after that many fixed frames.
+    if (UsesRealFrameTime() && m_options.seconds) return m_world->time().unscaledTime + 1e-9 >= *m_options.seconds;
+    return limit >= 0 && frames >= limit;
+}
+
 void GameRunner::RunLoop() {
     const int64_t limit = FrameLimit();
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    std::unique_ptr<FrameClock> steady;
+    FrameClock* clock = m_clock.get();
+    if (!clock) {
+        steady = FrameClock::Steady();
+        clock = steady.get();
+    }
     const bool windowed = m_window && !m_options.headless;
+    FramePacer pacer(*clock, kHeadlessFrameTime, UsesRealFrameTime(), !m_options.headless || m_clock);
     int64_t frames = 0;
-    while ((limit < 0 || frames < limit) && !g_quitRequested) {
+    double unfocusedSince = -1.0;  // wall time the focus went, -1 while focused
+    while (!ReachedLimit(frames, limit)) {
         if (m_window) m_window->PumpEvents();
-        if (g_quitRequested) break;
+        if (engine::Application::QuitRequested()) break;
         if (windowed && !m_window->focused()) {
-            // Paused while another window has the focus: the game does not advance.
-            m_render->Present();
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            next = Clock::now();
-            continue;
+            // Paused while another window has the focus. Frames go on for a moment
+            // after the focus goes, so the pause panel the game puts up shows (it
+            // animates in on real time); then the game does not advance, and the
+            // time away is not counted on return.
+            if (unfocusedSince < 0.0) unfocusedSince = clock->Now();
+            if (clock->Now() - unfocusedSince > kUnfocusedFramesSeconds) {
+                m_render->Present();
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pacer.Resync();
+                continue;
+            }
+        } else {
+            unfocusedSince = -1.0;
         }
         if (m_render) m_render->SetDrawingEnabled(MustDrawNextFrame(frames, limit));
-        m_world->Step(kHeadlessFrameTime);
+        m_world->Step(pacer.BeginFrame());
         ++frames;
+        // A window raises the back action itself; a scripted finger's Esc does it here.
+        if (!m_options.inputPath.empty() && engine::InputSystem::Of(*m_world).GetKeyDown("escape") &&
+            !engine::BackAction::Raise()) {
+            RequestQuit();
+        }
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
         // A run asked for a shot at a time, and for no length, was run for the shot.
         if (m_screenshotTaken && m_options.screenshotAt && !m_options.frames && !m_options.seconds) break;
         if (windowed) m_render->Present();
-        if (!m_options.headless) {
-            // A real-time run paces itself to the target frame rate the game set (the
-            // start-up analytics do), else to the fixed frame time; one that falls
-            // behind does not try to catch up.
-            const int target = m_world->time().targetFrameRate;
-            const double period = target > 0 ? 1.0 / target : static_cast<double>(kHeadlessFrameTime);
-            const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-            next += frame;
-            const auto now = Clock::now();
-            if (next < now - frame) next = now;
-            std::this_thread::sleep_until(next);
-            if (!m_window && m_world->frameCount() % 300 == 0) {
-                std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
-                            static_cast<long long>(m_world->frameCount()), m_world->time().time,
-                            m_world->objectCount());
-                std::fflush(stdout);
-            }
+        // Paced to the target frame rate the game set (the start-up analytics do), if any.
+        pacer.EndFrame(m_world->time().targetFrameRate);
+        if (!m_options.headless && !m_window && m_world->frameCount() % 300 == 0) {
+            std::printf("aislemob: frame %lld, %.1f s of game time, %zu objects\n",
+                        static_cast<long long>(m_world->frameCount()), m_world->time().time, m_world->objectCount());
+            std::fflush(stdout);
         }
     }
     TakeScreenshotIfDue(true);
@@ -237,6 +323,7 @@ bool GameRunner::ShutDown(std::string& error) {
     CloseGameServices();
     m_servicesOpen = false;
     m_window.reset();
+    m_dataLock.reset();
     return ok;
 }
 

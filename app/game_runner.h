@@ -11,7 +11,9 @@ class World;
 class ScriptedFinger;
 class Window;
 class RenderSystem;
+class DataDirLock;
 }
+class FrameClock;
 
 class GameRunner {
 public:
@@ -34,21 +36,33 @@ public:
 
     std::string ReportJson() const;
     engine::World* world() const { return m_world.get(); }
+    // The window's drawing; null in a headless run without a screenshot.
+    engine::RenderSystem* render() const { return m_render; }
     static void RequestQuit();
+    // Steps the loop by this clock's real time instead of the fixed frame time (unless
+    // --fixed-step), headless or not: how tests drive a real-time run with a fake clock.
+    void UseClock(std::unique_ptr<FrameClock> clock);
+    // Whether frames are as long as the wall time that passed (windowed runs).
+    bool UsesRealFrameTime() const;
 
 private:
     int64_t FrameLimit() const;
+    bool ReachedLimit(int64_t frames, int64_t limit) const;
     // Writes the report when --report asked for one.
     bool WriteReport(std::string& error) const;
 
     // Installs the world's input system, fed by the scripted finger when there is one.
     void InstallInput();
+    void ApplyCrowdSize();
+    bool ApplyRenderQuality(std::string& error);
 
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;
     std::string m_sceneName;
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
+    std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
+    std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
     bool m_servicesOpen = false;
 
     // The window and its drawing. A headless run gets a hidden offscreen one only

@@ -29,7 +29,9 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
     // device would end by the wall clock and make runs differ. Chosen before the
     // stored sound flags are applied, which opens the output.
     if (options.headless) engine::AudioOutput::Use(std::make_unique<engine::SimulatedAudioBackend>());
-    engine::Orvane::Open(engine::Paths::DataDir());
+    // A read-only run sees what the folder's holder saved and writes nothing there.
+    if (options.readOnly) engine::Orvane::OpenReadOnly(engine::Paths::DataDir());
+    else engine::Orvane::Open(engine::Paths::DataDir());
     // --level/--stage start there and store it, as the development jump does.
     if (options.level && options.stage) {
         engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();

@@ -2,6 +2,9 @@
 // crowd pawn's controller and pawn, their animators and ragdolls, and one Bullet
 // step — beside the bare step of the same bodies and joints, in the same run.
 //
+// A standing pawn has no ragdoll in the simulation, so `bodies` counts the bodies the
+// step really simulates (the parked ragdolls' are left out).
+//
 // The crowd is the shipped crowd pawn template placed on rings round a leader that
 // runs in a wide circle on a floor, warmed up for three seconds so it moves the way
 // it does in play. For the bare step the crowd's own components (controllers, pawns,
@@ -145,7 +148,7 @@ void BM_CrowdBarePhysicsStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdTick)->Arg(121)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdTick)->Arg(121)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdBarePhysicsStep)->Arg(121)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,16 @@
 // One drawn frame of a crowd scene on the GL context at hand (Mesa's software
 // renderer under SDL's offscreen driver when there is no display), at the game's
-// portrait 540 x 960: N pawns of a capsule body, two hand spheres and a head, and
-// 200 boxes for goods. The draw_calls counter must not change with N. The second
-// argument is the multisampling (4 as the game draws, 0 to see what it costs).
+// portrait 540 x 960: N shoppers as the game draws them (a figure that swings its
+// arms and a blob shadow), the shelves' worth of 200 boxes for goods. The draw_calls
+// counter must not change with N. The second argument is the multisampling: -1 as
+// the game chooses it (none on a software renderer), 4 or 0 forced.
+// Counters: main_thread_ms is the CPU time of the thread that draws, all_threads_ms
+// that of the whole process (the software renderer's own threads included), per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -76,10 +81,13 @@ void BuildScene(engine::World& world, int pawns, int goods) {
         pawn->transform().SetPosition({(static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 0.7f, 0.0f,
                                        static_cast<float>(i / side) * 0.7f});
         pawn->transform().SetEulerAngles({0.0f, static_cast<float>(i * 37 % 360), 0.0f});
-        AddPart(*pawn, world, PrimitiveMesh::Capsule, {0.0f, 0.55f, 0.0f}, {0.45f, 0.9f, 0.45f}, shirts[i % 3]);
-        AddPart(*pawn, world, PrimitiveMesh::Sphere, {0.3f, 0.55f, 0.1f}, {0.16f, 0.16f, 0.16f}, {1, 0.85f, 0.72f, 1});
-        AddPart(*pawn, world, PrimitiveMesh::Sphere, {-0.3f, 0.55f, 0.1f}, {0.16f, 0.16f, 0.16f}, {1, 0.85f, 0.72f, 1});
-        AddPart(*pawn, world, PrimitiveMesh::Sphere, {0.0f, 1.2f, 0.0f}, {0.36f, 0.36f, 0.36f}, {1, 0.85f, 0.72f, 1});
+        MeshRenderer* figure = AddPart(*pawn, world, pawns > 12 ? PrimitiveMesh::FigureLow : PrimitiveMesh::Figure,
+                                       {0.0f, 0.8f, 0.0f}, {0.8f, 1.6f, 0.8f}, shirts[i % 3]);
+        figure->SetCastShadows(false);
+        figure->SetSwing(0.3f * std::sin(static_cast<float>(i)));
+        MeshRenderer* shadow =
+            AddPart(*pawn, world, PrimitiveMesh::Disc, {0.0f, 0.015f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0, 0, 0, 0.5f});
+        shadow->SetCastShadows(false);
     }
     for (int i = 0; i < goods; ++i) {
         auto* box = world.CreateGameObject("Good")->AddComponent<MeshRenderer>();
@@ -87,6 +95,12 @@ void BuildScene(engine::World& world, int pawns, int goods) {
         box->SetSize({0.5f, 0.5f, 0.5f});
         box->SetColor({0.4f, 0.6f, 0.95f, 1.0f});
     }
+}
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void BM_RenderFrame(benchmark::State& state) {
@@ -107,11 +121,18 @@ void BM_RenderFrame(benchmark::State& state) {
     BuildScene(world, static_cast<int>(state.range(0)), 200);
     world.Step(1.0f / 60.0f);  // first frame builds the frame buffer
     glFinish();
+    const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    int64_t frames = 0;
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         // The software renderer works on its own threads: a frame is done when they are.
         glFinish();
+        ++frames;
     }
+    const double perFrame = frames > 0 ? 1000.0 / static_cast<double>(frames) : 0.0;
+    state.counters["main_thread_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart) * perFrame;
+    state.counters["all_threads_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) * perFrame;
+    state.counters["msaa"] = render->renderer().multisampling();
     const engine::RenderStats& stats = render->renderer().stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
@@ -121,10 +142,10 @@ void BM_RenderFrame(benchmark::State& state) {
 
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"pawns", "msaa"})
+    ->Args({121, -1})
+    ->Args({1000, -1})
     ->Args({121, 4})
     ->Args({1000, 4})
-    ->Args({121, 0})
-    ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

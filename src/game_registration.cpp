@@ -1,5 +1,7 @@
 #include "game_registration.h"
 
+#include "collection/collection_registration.h"
+#include "collection/collection_report.h"
 #include "crowd/camera/crowd_camera_registration.h"
 #include "crowd/control/control_registration.h"
 #include "crowd/crowd_registration.h"
@@ -51,8 +53,10 @@ void RegisterAllComponents() {
     RegisterScreenComponents();
     RegisterWidgetComponents();
     RegisterGameManagerComponents();
+    RegisterCollectionComponents();
     RegisterCrowdReport();
     RegisterGameReport();
+    RegisterCollectionReport();
 }
 
 bool CheckRequiredAssets(std::string& error) {

@@ -11,6 +11,7 @@
 #include "crowd/pawn/frame_rate_monitor.h"
 #include "crowd/pawn/play_random_idle_anims.h"
 #include "crowd/pawn/rag_doll.h"
+#include "crowd/pawn/shopper_look.h"
 #include "crowd/playground/crowd_spawner.h"
 #include "crowd/playground/playground_zones.h"
 #include "crowd/playground/send_game_started_on_first_frame.h"
@@ -24,6 +25,7 @@ void RegisterCrowdComponents() {
     registry.Register<ZBGameplay::FlockAgent>("FlockAgent");
     registry.Register<FlockAgentPawn>("FlockAgentPawn");
     registry.Register<RagDoll>("RagDoll");
+    registry.Register<ShopperLook>("ShopperLook");
     registry.Register<CharacterAnimatorController>("CharacterAnimatorController");
     registry.Register<PlayRandomIdleAnims>("PlayRandomIdleAnims");
     registry.Register<BipedController>("BipedController");

@@ -25,3 +25,10 @@ void GameplayEvents::SendCanAfforUpgradeButtonEvent() { CanAfforUpgradeButton.Ra
 void GameplayEvents::SendUpgradedButtonEvent() { UpgradedButton.Raise(); }
 void GameplayEvents::SendAudioAdPlaybackEvent(bool completed) { AudioAdPlayback.Raise(completed); }
 void GameplayEvents::SendLevelGeneratedEvent() { LevelGeneratedEvent.Raise(); }
+void GameplayEvents::SendPawnJoinedEvent() { PawnJoined.Raise(); }
+void GameplayEvents::SendPawnFellEvent() { PawnFell.Raise(); }
+void GameplayEvents::SendPawnBumpedEvent(float push) { PawnBumped.Raise(push); }
+void GameplayEvents::SendItemGrabbedEvent(Pickupable* item) { ItemGrabbed.Raise(item); }
+void GameplayEvents::SendItemLandedEvent(Pickupable* item) { ItemLanded.Raise(item); }
+void GameplayEvents::SendCoinsShotOutEvent(int coins) { CoinsShotOut.Raise(coins); }
+void GameplayEvents::SendCoinCollectedEvent() { CoinCollected.Raise(); }

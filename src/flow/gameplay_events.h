@@ -73,6 +73,16 @@ public:
     static inline constinit MulticastEvent<BasicDelegate> CanAfforUpgradeButton;
     static inline constinit MulticastEvent<BasicDelegate> UpgradedButton;
 
+    // What a player hears: the moments of a round that have a sound (the game's sound
+    // player listens). Raised where they happen; a bump carries the push that caused it.
+    static inline constinit MulticastEvent<BasicDelegate> PawnJoined;
+    static inline constinit MulticastEvent<BasicDelegate> PawnFell;
+    static inline constinit MulticastEvent<FloatDelegate> PawnBumped;  // push, world units
+    static inline constinit MulticastEvent<ItemDelegate> ItemGrabbed;
+    static inline constinit MulticastEvent<ItemDelegate> ItemLanded;
+    static inline constinit MulticastEvent<IntDelegate> CoinsShotOut;  // coins in the burst
+    static inline constinit MulticastEvent<BasicDelegate> CoinCollected;
+
     // Public hooks.
     static inline constinit MulticastAction<bool> ShowUpgrade;
     static inline constinit MulticastAction<float> Speed;
@@ -103,4 +113,11 @@ public:
     static void SendUpgradedButtonEvent();
     static void SendAudioAdPlaybackEvent(bool completed);
     static void SendLevelGeneratedEvent();
+    static void SendPawnJoinedEvent();
+    static void SendPawnFellEvent();
+    static void SendPawnBumpedEvent(float push);
+    static void SendItemGrabbedEvent(Pickupable* item);
+    static void SendItemLandedEvent(Pickupable* item);
+    static void SendCoinsShotOutEvent(int coins);
+    static void SendCoinCollectedEvent();
 };

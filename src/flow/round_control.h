@@ -11,6 +11,8 @@ public:
     virtual void StartGame() = 0;
     virtual void Restart() = 0;
     virtual void StageComplete() = 0;
+    virtual void PauseGame() = 0;
+    virtual void UnpauseGame() = 0;
     virtual bool GameIsPlaying() const = 0;
 
     // The round of the current world; null when none is loaded.

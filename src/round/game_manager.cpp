@@ -197,8 +197,10 @@ void GameManager::AddWorkerPawn() {
     engine::GameObject* leader = m_player.get();
     if (!leader) return;
     ForgetDeadPawns();
-    SpawnPawn(leader->transform().position() + crowd_rings::Offset(static_cast<int>(m_ragdolls.size())) +
-              engine::Vector3{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN});
+    if (SpawnPawn(leader->transform().position() + crowd_rings::Offset(static_cast<int>(m_ragdolls.size())) +
+                  engine::Vector3{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN})) {
+        GameplayEvents::SendPawnJoinedEvent();
+    }
 }
 
 void GameManager::GameplayEvents_CrowdUpgraded() { AddWorkerPawn(); }

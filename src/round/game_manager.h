@@ -37,8 +37,8 @@ public:
     void StageComplete() override;
     void GameOver();
     void Restart() override;
-    void PauseGame();
-    void UnpauseGame();
+    void PauseGame() override;
+    void UnpauseGame() override;
 
     int SizeOfMob() const;
     void SetInitPoint(engine::Transform* point);

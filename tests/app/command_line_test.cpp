@@ -29,6 +29,9 @@ TEST(CommandLineTest, ReadsThePictureInputAndStartOptions) {
     EXPECT_EQ(r.options.height, 1280);
     EXPECT_EQ(r.options.level, 3);
     EXPECT_EQ(r.options.stage, 0);
+    EXPECT_FALSE(r.options.crowd.has_value());
+    EXPECT_EQ(ParseCommandLine({"--crowd", "1000"}).options.crowd, 1000);
+    EXPECT_EQ(ParseCommandLine({"--crowd", "0"}).options.crowd, 0);
 }
 
 TEST(CommandLineTest, BadInputNamesTheProblem) {
@@ -58,6 +61,10 @@ TEST(CommandLineTest, BadInputNamesTheProblem) {
         {{"--level", "2"}, "--level and --stage go together"},
         {{"--level", "x", "--stage", "1"}, "--level: 'x'"},
         {{"--level", "1", "--stage", "-1"}, "--stage: '-1'"},
+        {{"--crowd"}, "--crowd needs a number of pawns"},
+        {{"--crowd", "-5"}, "--crowd: '-5'"},
+        {{"--crowd", "lots"}, "--crowd: 'lots'"},
+        {{"--crowd", "20001"}, "--crowd: '20001' is not a whole number of pawns from 0 to 20000"},
     };
     for (const auto& c : cases) {
         ParseResult r = ParseCommandLine(c.args);

@@ -13,11 +13,8 @@ namespace {
 
 using testing_support::ReadFile;
 
-int RunGame(const std::string& args) {
-    return testing_support::RunGameExecutable("--headless " + args, "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
-}
-
-bool Has(const std::string& report, const std::string& fragment) { return report.find(fragment) != std::string::npos; }
+int RunGame(const std::string& args) { return testing_support::RunHeadlessGame(args); }
+bool Has(const std::string& report, const std::string& fragment) { return testing_support::Contains(report, fragment); }
 
 TEST(RoundRunTest, ARoundPlayedToTheEndAdvancesTheStageAndTheNextRunStartsThere) {
     testing_support::TempDir data("aislemob-round");

@@ -1,5 +1,8 @@
 // Every process-wide event of the game, in one table: a listener left on any of them
 // after a test outlived its world. Add a new static event here when you add it.
+#include "collection/customisation/object_customisation_events.h"
+#include "collection/inventory/item_inventory.h"
+#include "collection/rewards/progress_reward_manager.h"
 #include "crowd/control/touch_area.h"
 #include "economy/bank/base_bank.h"
 #include "economy/experience/experience_manager.h"
@@ -42,6 +45,25 @@ const std::vector<StaticEvent>& GameStaticEvents() {
         AISLEMOB_EVENT(GameplayEvents::FTUEGoodJobMessage),
         AISLEMOB_EVENT(GameplayEvents::CanAfforUpgradeButton),
         AISLEMOB_EVENT(GameplayEvents::UpgradedButton),
+        AISLEMOB_EVENT(GameplayEvents::PawnJoined),
+        AISLEMOB_EVENT(GameplayEvents::PawnFell),
+        AISLEMOB_EVENT(GameplayEvents::PawnBumped),
+        AISLEMOB_EVENT(GameplayEvents::ItemGrabbed),
+        AISLEMOB_EVENT(GameplayEvents::ItemLanded),
+        AISLEMOB_EVENT(GameplayEvents::CoinsShotOut),
+        AISLEMOB_EVENT(GameplayEvents::CoinCollected),
+        AISLEMOB_EVENT(ObjectCustomisationEvents::ItemPurchased),
+        AISLEMOB_EVENT(ObjectCustomisationEvents::ItemEquipped),
+        AISLEMOB_EVENT(ObjectCustomisationEvents::CategorySelected),
+        AISLEMOB_EVENT(ObjectCustomisationEvents::ObjectCustomisationScreenShown),
+        AISLEMOB_EVENT(ObjectCustomisationEvents::ObjectCustomisationButtonPressed),
+        AISLEMOB_EVENT(ProgressRewardManager::ItemFillStartedEvent),
+        AISLEMOB_EVENT(ProgressRewardManager::ItemFillEndedEvent),
+        AISLEMOB_EVENT(ProgressRewardManager::ItemAtTargetPercent),
+        AISLEMOB_EVENT(ItemInventory::ItemEquipped),
+        AISLEMOB_EVENT(ItemInventory::ItemUnEquipped),
+        AISLEMOB_EVENT(ItemInventory::ItemUnlocked),
+        AISLEMOB_EVENT(ItemInventory::ItemSkipped),
         AISLEMOB_ACTION(GameplayEvents::ShowUpgrade),
         AISLEMOB_ACTION(GameplayEvents::Speed),
         AISLEMOB_ACTION(GameplayEvents::Capacity),

@@ -24,4 +24,13 @@ inline int RunGameExecutable(const std::string& args, const std::string& outputF
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A silent headless run of the game, as the scripted round tests make them.
+inline int RunHeadlessGame(const std::string& args) {
+    return RunGameExecutable("--headless " + args, "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
+}
+
+inline bool Contains(const std::string& text, const std::string& fragment) {
+    return text.find(fragment) != std::string::npos;
+}
+
 }  // namespace testing_support

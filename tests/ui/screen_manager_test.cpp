@@ -4,12 +4,16 @@
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
 #include "platform/core/transform.h"
+#include "platform/publisher/pop_up_base.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/back_action.h"
 #include "support/asset_root.h"
 #include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
+#include "collection/collection_registration.h"
 #include "levels/levels_registration.h"
+#include "platform/publisher/publisher_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/ui/ui_registration.h"
 #include "ui/screens_registration.h"
@@ -176,12 +180,35 @@ TEST_F(ScreenManagerTest, BackAndBackdropPopTheTopScreen) {
     EXPECT_EQ(screens->GetScreenStackCount(), 0);
 }
 
+TEST_F(ScreenManagerTest, TheBackActionPopsTheTopScreenAndLeavesTheLastOneToTheApp) {
+    screens->PushScreen(P("First"));
+    screens->PushScreen(P("Second"));
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+    EXPECT_FALSE(engine::BackAction::Raise()) << "nothing to go back to: the app decides (quits)";
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+}
+
+TEST_F(ScreenManagerTest, AShowingPopUpTakesTheBackBeforeTheScreens) {
+    screens->PushScreen(P("First"));
+    screens->PushScreen(P("Second"));
+    engine::GameObject* object = Make("PopUp");
+    auto* popUp = object->AddComponent<engine::PopUpBase>();
+    popUp->Show();
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_FALSE(popUp->IsShowing());
+    EXPECT_EQ(screens->GetScreenStackCount(), 2) << "the pop-up closed; the screens stayed";
+    EXPECT_TRUE(engine::BackAction::Raise());
+    EXPECT_EQ(screens->GetScreenStackCount(), 1);
+}
+
 TEST(GameScreenManagerTest, EveryIdHasItsTemplatePath) {
     using ID = GameScreenManager::ScreenID;
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::NONE), "NONE");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::START_SCREEN), "Prefabs/Screens/StartScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::STAGE_COMPLETE), "Prefabs/Screens/StageCompleteScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::LEVEL_SELECT), "Prefabs/Screens/LevelSelectScreen");
+    EXPECT_STREQ(GameScreenManager::GetScreenDir(ID::CUSTOMISATION), "Prefabs/Screens/ObjectCustomisationScreen");
     EXPECT_STREQ(GameScreenManager::GetScreenDir(static_cast<ID>(42)), "NONE");
     EXPECT_STREQ(GameScreenManager::Name(ID::GAME_OVER), "GAME_OVER");
 }
@@ -199,13 +226,16 @@ TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
     RegisterLevelsComponents();
     RegisterScreenComponents();
     RegisterWidgetComponents();
+    engine::RegisterPublisherComponents();
+    RegisterCollectionComponents();
     engine::GameObject* canvasObject = Make("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::CanvasScaler>();
     auto* screens = ZBUserInterface::ScreenManager::Instance();
     screens->SetRootCanvas(canvas);
     using ID = GameScreenManager::ScreenID;
-    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT}) {
+    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT,
+                  ID::CUSTOMISATION}) {
         EXPECT_NE(GameScreenManager::PushScreen(id), nullptr) << GameScreenManager::Name(id);
         EXPECT_EQ(GameScreenManager::CurrentScreenID(), id);
     }

@@ -21,25 +21,51 @@ def silence(seconds):
     return [0.0] * int(seconds * RATE)
 
 
+_TABLES = {}
+TABLE_SIZE = 2048
+
+
+def _wavetable(shape, freq):
+    """One cycle of a band-limited square, saw or triangle: only harmonics below the
+    Nyquist frequency, so high notes do not fold back into harsh inharmonic tones."""
+    top = max(1, min(40, int((RATE / 2 - 1) // max(freq, 1.0))))
+    key = (shape, top)
+    table = _TABLES.get(key)
+    if table is not None:
+        return table
+    table = []
+    for i in range(TABLE_SIZE):
+        x = TAU * i / TABLE_SIZE
+        v = 0.0
+        for k in range(1, top + 1):
+            if shape == "square" and k % 2 == 1:
+                v += math.sin(k * x) / k
+            elif shape == "saw":
+                v += math.sin(k * x) / k * (1 if k % 2 else -1)
+            elif shape == "triangle" and k % 2 == 1:
+                v += math.sin(k * x) / (k * k) * (1 if (k // 2) % 2 == 0 else -1)
+        table.append(v)
+    peak = max(abs(v) for v in table) or 1.0
+    scale = {"square": 0.5, "saw": 0.6, "triangle": 1.0}[shape]
+    table = [v / peak * scale for v in table]
+    _TABLES[key] = table
+    return table
+
+
 def tone(freq, seconds, wave_shape="sine", attack=0.005, release=0.05, gain=1.0, slide_to=None):
     """One note with a linear attack and an exponential-ish release."""
     n = int(seconds * RATE)
     out = []
     phase = 0.0
+    table = None if wave_shape == "sine" else _wavetable(wave_shape, max(freq, slide_to or freq))
     for i in range(n):
         t = i / RATE
         f = freq if slide_to is None else freq + (slide_to - freq) * (i / max(1, n - 1))
         phase += TAU * f / RATE
-        if wave_shape == "sine":
+        if table is None:
             s = math.sin(phase)
-        elif wave_shape == "square":
-            s = 1.0 if math.sin(phase) >= 0 else -1.0
-            s *= 0.5
-        elif wave_shape == "triangle":
-            s = 2.0 / math.pi * math.asin(math.sin(phase))
-        else:  # saw
-            s = ((phase / TAU) % 1.0) * 2.0 - 1.0
-            s *= 0.6
+        else:
+            s = table[int(phase / TAU * TABLE_SIZE) % TABLE_SIZE]
         env = 1.0
         if t < attack:
             env = t / attack
@@ -183,29 +209,140 @@ def tally_down():
     return tone(note(9), 0.04, "square", attack=0.001, release=0.03, gain=0.5, slide_to=note(7))
 
 
+# --- game events ----------------------------------------------------------------
+
+def bell(freq, seconds, gain=1.0):
+    """A bright struck tone: a sine with two inharmonic partials, quick decay."""
+    return mix(tone(freq, seconds, "sine", attack=0.002, release=seconds * 0.9, gain=gain),
+               tone(freq * 2.76, seconds * 0.6, "sine", attack=0.002, release=seconds * 0.5, gain=gain * 0.35),
+               tone(freq * 5.4, seconds * 0.3, "sine", attack=0.001, release=seconds * 0.25, gain=gain * 0.15))
+
+
+def thud(seconds=0.12, freq=110, gain=1.0, seed=21):
+    """A soft body hit: a low sine falling in pitch with a puff of filtered noise."""
+    return mix(tone(freq, seconds, "sine", attack=0.002, release=seconds * 0.8, gain=gain, slide_to=freq * 0.5),
+               noise(seconds * 0.5, gain=gain * 0.35, seed=seed, lowpass=0.85, attack=0.001, release=seconds * 0.4))
+
+
+def tap_to_play():
+    """Tap to play: a quick rising major arpeggio ending on a bright bell."""
+    notes = [3, 7, 10]
+    run = seq(*[tone(note(n + 12), 0.055, "square", attack=0.002, release=0.03, gain=0.45) for n in notes])
+    return mix(run, bell(note(27), 0.45, gain=0.8), offsets=[0.0, 0.165])
+
+
+def join():
+    """A pawn joins the crowd: a round 'bloop' sliding up."""
+    return mix(tone(330, 0.13, "sine", attack=0.004, release=0.08, slide_to=880),
+               tone(660, 0.1, "triangle", attack=0.004, release=0.07, gain=0.3, slide_to=1320))
+
+
+def fall():
+    """A pawn falls over: a cartoon 'whoop' down and a bump on the floor."""
+    whoop = tone(740, 0.22, "triangle", attack=0.005, release=0.06, gain=0.7, slide_to=220)
+    return mix(whoop, thud(0.14, 130, 0.9), offsets=[0.0, 0.2])
+
+
+def bump():
+    """A pawn bumps into something: a short soft thud."""
+    return thud(0.09, 160, 1.0, seed=5)
+
+
+def grab():
+    """A shopper grabs an item: a short bright pluck."""
+    return mix(tone(note(19), 0.07, "triangle", attack=0.001, release=0.06, gain=0.8, slide_to=note(24)),
+               noise(0.015, gain=0.25, seed=9, lowpass=0.2, attack=0.0005, release=0.012))
+
+
+def land():
+    """An item lands in the truck's bin: a hollow thunk and a little bell."""
+    return mix(thud(0.16, 90, 1.0, seed=13), bell(note(22), 0.35, gain=0.5), offsets=[0.0, 0.04])
+
+
+def coin_burst():
+    """The truck shoots a burst of coins: a cascade of coin chimes over a shimmer."""
+    chimes = [bell(note(n), 0.25, gain=0.55) for n in (26, 29, 31, 34, 38)]
+    shimmer = noise(0.35, gain=0.12, seed=17, lowpass=0.05, attack=0.01, release=0.3)
+    return mix(*chimes, shimmer, offsets=[0.0, 0.045, 0.09, 0.135, 0.18, 0.0])
+
+
+def fanfare(melody, chord_roots, beat, tail):
+    lead = seq(*[tone(note(n), beat * d, "square", attack=0.004, release=beat * d * 0.4, gain=0.45)
+                 for n, d in melody])
+    length = sum(d for _, d in melody) * beat
+    chords = []
+    offsets = []
+    t = 0.0
+    for root, d in chord_roots:
+        chords.append(mix(*[tone(note(root + i), beat * d, "triangle", attack=0.01, release=beat * d * 0.5,
+                                 gain=0.22) for i in (0, 4, 7)]))
+        offsets.append(t)
+        t += beat * d
+    final = bell(note(melody[-1][0] + 12), tail, gain=0.6)
+    return mix(lead, *chords, final, offsets=[0.0] + offsets + [length - beat])
+
+
+def stage_complete():
+    """Stage complete: a short bright fanfare."""
+    return fanfare([(15, 1), (19, 1), (22, 1), (27, 3)], [(3, 3), (8, 3)], 0.11, 0.6)
+
+
+def level_complete():
+    """Level complete: a longer fanfare with a drum roll under the last chord."""
+    body = fanfare([(15, 1), (15, 1), (19, 1), (22, 2), (19, 1), (22, 1), (27, 4)],
+                   [(3, 3), (8, 2), (10, 2), (3, 4)], 0.12, 0.9)
+    roll = seq(*[noise(0.03, gain=0.18, seed=30 + i, lowpass=0.3, attack=0.001, release=0.025) for i in range(16)])
+    return mix(body, roll, offsets=[0.0, 0.84])
+
+
 # --- music -------------------------------------------------------------------
 
-def music_loop(bpm, bars, progression, melody_steps, lead_shape="square"):
-    """A loop of `bars` bars of 4 beats: bass on every beat, a chord pad, hats and a lead."""
+def kick(gain=0.9):
+    return tone(150, 0.16, "sine", attack=0.001, release=0.12, gain=gain, slide_to=45)
+
+
+def snare(seed, gain=0.35):
+    return mix(noise(0.12, gain=gain, seed=seed, lowpass=0.25, attack=0.001, release=0.1),
+               tone(200, 0.06, "triangle", attack=0.001, release=0.05, gain=gain * 0.6))
+
+
+def hat(seed, gain=0.1):
+    return noise(0.035, gain=gain, seed=seed, lowpass=0.0, attack=0.0005, release=0.03)
+
+
+def music_loop(bpm, bars, progression, melody_steps, lead_shape="square", drums=True):
+    """A loop of `bars` bars of 4 beats: a bouncing bass, off-beat chord stabs, drums
+    and a lead melody in eighth notes; every note ends inside the loop so it repeats cleanly."""
     beat = 60.0 / bpm
     total = bars * 4 * beat
     tracks, offsets = [], []
     for bar in range(bars):
         root = progression[bar % len(progression)]
         bar_start = bar * 4 * beat
-        tracks.append(mix(*[tone(note(root + i - 12), 4 * beat, "triangle", attack=0.05, release=0.2, gain=0.18)
-                            for i in (0, 4, 7)]))
-        offsets.append(bar_start)
         for b in range(4):
-            tracks.append(tone(note(root - 24), beat * 0.9, "sine", attack=0.005, release=0.1, gain=0.55))
-            offsets.append(bar_start + b * beat)
-            tracks.append(noise(0.04, gain=0.12, seed=11 + b, lowpass=0.1, attack=0.001, release=0.035))
-            offsets.append(bar_start + b * beat + beat / 2)
+            at = bar_start + b * beat
+            # Bass: root on the beat, its octave on the off-beat.
+            tracks.append(tone(note(root - 24), beat * 0.45, "triangle", attack=0.003, release=0.06, gain=0.5))
+            offsets.append(at)
+            tracks.append(tone(note(root - 12), beat * 0.35, "triangle", attack=0.003, release=0.05, gain=0.3))
+            offsets.append(at + beat / 2)
+            # Chord stab on the off-beat.
+            tracks.append(mix(*[tone(note(root + i), beat * 0.3, "square", attack=0.003, release=0.08, gain=0.06)
+                                for i in (0, 4, 7)]))
+            offsets.append(at + beat / 2)
+            if drums:
+                if b % 2 == 0:
+                    tracks.append(kick())
+                else:
+                    tracks.append(snare(40 + bar * 4 + b))
+                offsets.append(at)
+                tracks.append(hat(60 + b))
+                offsets.append(at + beat / 2)
     step = beat / 2
     for i, n in enumerate(melody_steps * (bars * 8 // len(melody_steps))):
         if n is None:
             continue
-        tracks.append(tone(note(n), step * 0.9, lead_shape, attack=0.005, release=0.05, gain=0.22))
+        tracks.append(tone(note(n), step * 0.85, lead_shape, attack=0.004, release=0.05, gain=0.2))
         offsets.append(i * step)
     out = mix(*tracks, offsets=offsets)
     n_total = int(total * RATE)
@@ -214,14 +351,18 @@ def music_loop(bpm, bars, progression, melody_steps, lead_shape="square"):
 
 
 def music_main():
-    return music_loop(128, 4, [3, -2, 0, -4],
-                      [15, None, 19, 22, 19, None, 15, 17, 14, None, 17, 22, 17, None, 14, 12])
+    # C, G, Am, F at a running pace: the round.
+    return music_loop(132, 4, [3, -2, 0, -4],
+                      [15, 19, 22, 19, 27, None, 26, 22, 14, 17, 22, 17, 26, None, 24, 22,
+                       12, 15, 19, 15, 24, None, 22, 19, 8, 12, 15, 19, 20, 19, 17, 15])
 
 
 def music_menu():
-    return music_loop(96, 2, [0, -5],
-                      [12, None, 15, None, 19, None, 15, None, 10, None, 14, None, 17, None, 14, None],
-                      lead_shape="triangle")
+    # C, Am, F, G, relaxed and bouncy: the start screen.
+    return music_loop(104, 4, [3, 0, -4, -2],
+                      [15, None, 19, None, 22, 19, None, 15, 12, None, 15, None, 19, None, 15, None,
+                       8, None, 12, None, 15, 12, None, 8, 10, None, 14, None, 17, 19, 17, 14],
+                      lead_shape="triangle", drums=True)
 
 
 SOUNDS = {
@@ -240,6 +381,15 @@ SOUNDS = {
     "TargetHit": target_hit,
     "CoinTallyUp": tally_up,
     "CoinTallyDown": tally_down,
+    "TapToPlay": tap_to_play,
+    "Join": join,
+    "Fall": fall,
+    "Bump": bump,
+    "Grab": grab,
+    "Land": land,
+    "CoinBurst": coin_burst,
+    "StageComplete": stage_complete,
+    "LevelComplete": level_complete,
     "MusicMain": music_main,
     "MusicMenu": music_menu,
 }

@@ -129,6 +129,21 @@ SpatialGrid::CellRange SpatialGrid::CellsWithin(QueryPoint p, float radius) cons
     return r;
 }
 
+// The repulsion kernels are built twice on x86-64: for x86-64-v3 (AVX2 and FMA) and
+// for the baseline; the loader picks the one the processor runs, so the binary stays
+// portable.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__gnu_linux__)
+#define FLOCK_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define FLOCK_KERNEL
+#endif
+// The kernels' inner loops are lambdas: forced inline, they are built with each clone.
+#if defined(__GNUC__)
+#define FLOCK_INLINE __attribute__((always_inline))
+#else
+#define FLOCK_INLINE
+#endif
+
 namespace {
 // Four pawns at a time in the repulsion loop (GCC/Clang vector extensions: plain
 // SSE2 on x86-64, NEON on ARM).
@@ -147,7 +162,7 @@ inline Int4 Load4(const uint32_t* p) {
 }
 }  // namespace
 
-engine::Vector3 SpatialGrid::RepulsionSum(QueryPoint p, float range) const {
+FLOCK_KERNEL engine::Vector3 SpatialGrid::RepulsionSum(QueryPoint p, float range) const {
     const float range2 = 100.0f * range * range;
     m_lastCandidates = 0;
     if (!(range2 > 0.0f)) return engine::Vector3::zero();
@@ -189,7 +204,8 @@ engine::Vector3 SpatialGrid::RepulsionSum(QueryPoint p, float range) const {
     return {(sumX[0] + sumX[1]) + (sumX[2] + sumX[3]), 0.0f, (sumZ[0] + sumZ[1]) + (sumZ[2] + sumZ[3])};
 }
 
-void SpatialGrid::ComputeAllRepulsion(float range, std::vector<float>& outX, std::vector<float>& outZ) const {
+FLOCK_KERNEL void SpatialGrid::ComputeAllRepulsion(float range, std::vector<float>& outX,
+                                                   std::vector<float>& outZ) const {
     const size_t n = m_x.size();
     outX.assign(n, 0.0f);
     outZ.assign(n, 0.0f);
@@ -237,7 +253,7 @@ void SpatialGrid::ComputeAllRepulsion(float range, std::vector<float>& outX, std
     // Every pair once: pawn i against a run of later pawns; i gets the push away from
     // each, each gets the opposite push. Groups of four start on multiples of four so
     // that the same bytes are always loaded and stored with the same width.
-    auto pairWithRun = [&](uint32_t i, uint32_t begin, uint32_t end) {
+    auto pairWithRun = [&](uint32_t i, uint32_t begin, uint32_t end) FLOCK_INLINE {
         const Float4 px = {xs[i], xs[i], xs[i], xs[i]};
         const Float4 pz = {zs[i], zs[i], zs[i], zs[i]};
         const int32_t key = static_cast<int32_t>(keys[i]);
@@ -267,7 +283,7 @@ void SpatialGrid::ComputeAllRepulsion(float range, std::vector<float>& outX, std
 
     // Two pawns of one cell against one run (j's part of it may start later): the run
     // is loaded and its sums written once for both.
-    auto pairTwoWithRun = [&](uint32_t i, uint32_t j, uint32_t begin, uint32_t beginJ, uint32_t end) {
+    auto pairTwoWithRun = [&](uint32_t i, uint32_t j, uint32_t begin, uint32_t beginJ, uint32_t end) FLOCK_INLINE {
         const Float4 pxi = {xs[i], xs[i], xs[i], xs[i]}, pzi = {zs[i], zs[i], zs[i], zs[i]};
         const Float4 pxj = {xs[j], xs[j], xs[j], xs[j]}, pzj = {zs[j], zs[j], zs[j], zs[j]};
         const int32_t ki = static_cast<int32_t>(keys[i]), kj = static_cast<int32_t>(keys[j]);

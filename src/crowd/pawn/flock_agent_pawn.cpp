@@ -17,8 +17,10 @@
 #include "platform/core/world.h"
 #include "platform/device/system_memory.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/active_ragdoll.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "services/facade/zembrik.h"
 #include "util/math/utils.h"
@@ -31,6 +33,7 @@ const int kFallOverHash = engine::Animator::StringToHash("FallOver");
 const int kGetUpHash = engine::Animator::StringToHash("GetUp");
 
 engine::Vector3 Horizontal(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
+engine::Vector3 Position(const engine::Rigidbody* body) { return body ? body->position() : engine::Vector3::zero(); }
 }  // namespace
 
 int FlockAgentPawn::AnimatorLabelHash(const char* label) { return engine::Animator::StringToHash(label); }
@@ -84,6 +87,9 @@ void FlockAgentPawn::Start() {
     m_myRunningTransitionLabel = m_runningTransitionLabels[world().random().Range(0, 4)];
     m_runningLabelHash = engine::Animator::StringToHash(m_myRunningTransitionLabel);
     m_speedRecorder = GetComponent<ZBGameplay::SpeedRecorder>();
+    m_physics = world().GetSystem<engine::PhysicsSystem>();
+    // Standing, the pawn is its capsule alone.
+    if (m_ragdollHolds == 0 && !m_fallHoldsRagdoll) ParkRagdoll();
     // Measured speed starts from where the pawn was placed, not from the origin.
     m_lastPosition = GetPosition();
     m_positionKnown = true;
@@ -125,9 +131,11 @@ void FlockAgentPawn::SetTargetVelocity(engine::Vector3 velocity) {
 
 void FlockAgentPawn::Update() {
     if (m_isPaused) return;
+    MeasureBalance();
     if (!m_lowFrameRateControl && !UseQuickerControlSystem()) MatchTargetVelocity();
     if (m_agentState == AgentState::ACTIVE) TurnTowardsVelocity();
-    if (RagDoll* ragdoll = m_ragdoll.get()) ragdoll->ApplyWindForce(m_windForce);
+    ApplyWind();
+    ParkRagdollWhenDone();
     if (ZBGameplay::SpeedRecorder* recorder = m_speedRecorder.get()) recorder->RecordSpeed(m_targetVelocity.magnitude());
 
     const engine::Vector3 position = GetPosition();
@@ -155,27 +163,80 @@ void FlockAgentPawn::TurnTowardsVelocity() {
 void FlockAgentPawn::MatchTargetVelocity() {
     engine::Rigidbody* rb = m_rigidbody.get();
     engine::Vector3 desired = m_agentState == AgentState::ACTIVE ? m_targetVelocity : engine::Vector3::zero();
-    const engine::Vector3 position = GetPosition();
-
-    if (engine::Transform* hips = ragdollHips()) {
-        const engine::Vector3 hipsPosition = hips->position();
-        const engine::Vector3 stretch = Horizontal(position - hipsPosition);
-        const float length = stretch.magnitude();
-        const float dt = FrameTime();
-        if (length >= m_jumpRequiredPush && m_canFallOver && m_jumpZoneCount >= 1) {
-            Jump();
-        } else if (length > HIPS_LEASH && !m_inNoFallingZone) {
-            // Back to the leash length from the hips within this frame.
-            if (dt > 0.0f) desired = (hipsPosition + stretch.normalized() * HIPS_LEASH - position) / dt;
-            if (m_canFallOver) FallOver();
-        }
-    }
+    if (!IsPlayerPawn()) CheckBalance(desired, GetPosition());
 
     // Asked only of a manager that exists: the pawn must not create one.
     const RoundControl* round = s_gameIsPlaying ? nullptr : RoundControl::Find();
     const bool playing = s_gameIsPlaying ? s_gameIsPlaying() : (round && round->GameIsPlaying());
     ApplyAnimation(playing ? desired.magnitude() : (rb ? rb->velocity().magnitude() : 0.0f));
     ApplyDesiredVelocity(desired);
+}
+
+// The stretch plays the part of the body's distance from its hips: the hips stand
+// the stretch behind the body.
+void FlockAgentPawn::CheckBalance(engine::Vector3& desired, engine::Vector3 position) {
+    const float length = m_stretch.magnitude();
+    // One bump per push: announced as the stretch passes the mark, again only after it
+    // has eased off.
+    if (!m_pressedAgainst && length > BUMP_STRETCH) {
+        m_pressedAgainst = true;
+        GameplayEvents::SendPawnBumpedEvent(length);
+    } else if (m_pressedAgainst && length < BUMP_STRETCH * 0.5f) {
+        m_pressedAgainst = false;
+    }
+    if (length >= m_jumpRequiredPush && m_canFallOver && m_jumpZoneCount >= 1) {
+        Jump();
+    } else if (length > HIPS_LEASH && !m_inNoFallingZone) {
+        const engine::Vector3 direction = m_stretch / length;
+        const engine::Vector3 hips = position - m_stretch;
+        // Back to the leash length from the hips within this frame.
+        const float dt = FrameTime();
+        if (dt > 0.0f) desired = (hips + direction * HIPS_LEASH - position) / dt;
+        m_stretch = direction * HIPS_LEASH;
+        m_strainVelocity = engine::Vector3::zero();
+        if (m_canFallOver) FallOver();
+    }
+}
+
+void FlockAgentPawn::Unbalance(engine::Vector3 stretch) { m_stretch = m_stretch + Horizontal(stretch); }
+
+// How much of the last step's push contacts took away: the velocity missing along the
+// push, at most the push itself. Knocks from the side or from behind, and the rest of a
+// collision's impact, are no block and do not count.
+engine::Vector3 FlockAgentPawn::PushTakenByContacts(engine::Vector3 velocity) const {
+    const float push = m_pendingPush.magnitude();
+    if (!(push > 0.0f)) return engine::Vector3::zero();
+    // Still moving at half the speed it asks for, whichever way (sliding along a shelf,
+    // carried along by a moving crowd), it is not blocked.
+    if (velocity.sqrMagnitude() >= 0.25f * m_desiredVelocity.sqrMagnitude()) return engine::Vector3::zero();
+    const engine::Vector3 direction = m_pendingPush / push;
+    const float missing = engine::Vector3::Dot(m_velocityBeforeStep + m_pendingPush - velocity, direction);
+    return direction * engine::Mathf::Clamp(missing, 0.0f, push);
+}
+
+// Compares the body's velocity after the physics steps with what the pawn's own pushes
+// should have made of it; what contacts took builds the stretch. Only a step takes the
+// pushes in (they wait in the solver until one runs), so frames without a step measure
+// nothing.
+void FlockAgentPawn::MeasureBalance() {
+    engine::Rigidbody* rb = m_rigidbody.get();
+    const float dt = FrameTime();
+    if (!rb || !m_physics || IsPlayerPawn() || rb->isKinematic() || !(dt > 0.0f)) {
+        m_balanceBaseline = false;
+        return;
+    }
+    const int64_t steps = m_physics->stepCount();
+    const engine::Vector3 velocity = Horizontal(rb->velocity());
+    if (steps != m_stepsSeen) {
+        if (m_balanceBaseline) m_strainVelocity = m_strainVelocity + PushTakenByContacts(velocity);
+        m_velocityBeforeStep = velocity;
+        m_pendingPush = engine::Vector3::zero();
+        m_stepsSeen = steps;
+        m_balanceBaseline = true;
+    }
+    const float fade = std::exp(-dt / BALANCE_RECOVERY_TIME);
+    m_strainVelocity = m_strainVelocity * fade;
+    m_stretch = m_stretch * fade + m_strainVelocity * dt;
 }
 
 void FlockAgentPawn::ApplyAnimation(float speed) {
@@ -191,18 +252,80 @@ void FlockAgentPawn::ApplyDesiredVelocity(engine::Vector3 desired) {
     const engine::Vector3 v = rb->velocity();
     if (m_lowFrameRateControl) {
         rb->SetVelocity({desired.x, v.y, desired.z});
+        ForgetVelocityBaseline();
         return;
     }
     const engine::Vector3 error{desired.x - v.x, 0.0f, desired.z - v.z};
+    m_desiredVelocity = Horizontal(desired);
     if (UseQuickerControlSystem()) {
         rb->AddForce(error, engine::ForceMode::VelocityChange);
+        ForgetVelocityBaseline();
         return;
     }
     FlockManager* manager = FlockManager::Find();
     const float multiplier = manager ? manager->forceMultiplier() : 1.0f;
     const float threshold = manager ? manager->forceThreshold() : 0.1f;
     const engine::Vector3 force = error * multiplier;
-    if (force.sqrMagnitude() > threshold) rb->AddForce(force, engine::ForceMode::Force);
+    if (force.sqrMagnitude() > threshold) {
+        rb->AddForce(force, engine::ForceMode::Force);
+        if (rb->mass() > 0.0f) m_pendingPush = m_pendingPush + force * (world().time().fixedDeltaTime / rb->mass());
+    }
+}
+
+// Wind blows on the ragdoll's parts while they are out, else on the standing body. It
+// is a push the pawn knows of, so it does not count against its balance.
+void FlockAgentPawn::ApplyWind() {
+    if (m_windForce == engine::Vector3::zero()) return;
+    if (m_ragdollOut) {
+        if (RagDoll* ragdoll = m_ragdoll.get()) ragdoll->ApplyWindForce(m_windForce);
+        return;
+    }
+    engine::Rigidbody* rb = m_rigidbody.get();
+    if (!rb || rb->isKinematic()) return;
+    const engine::Vector3 force = m_windForce * RagDoll::WIND_FORCE_SCALE;
+    rb->AddForce(force, engine::ForceMode::Force);
+    if (rb->mass() > 0.0f) m_pendingPush = m_pendingPush + Horizontal(force) * (world().time().fixedDeltaTime / rb->mass());
+}
+
+// --- the ragdoll on demand ---
+
+void FlockAgentPawn::HoldRagdoll() {
+    ++m_ragdollHolds;
+    TakeRagdollOut();
+}
+
+void FlockAgentPawn::ReleaseRagdoll() {
+    if (m_ragdollHolds > 0) --m_ragdollHolds;
+}
+
+void FlockAgentPawn::TakeRagdollOut() {
+    if (m_ragdollOut) return;
+    m_ragdollOut = true;
+    engine::Rigidbody* rb = m_rigidbody.get();
+    const engine::Vector3 velocity = rb ? rb->velocity() : engine::Vector3::zero();
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) {
+        // Placed before they join the simulation, so they start where the pawn stands.
+        ragdoll->SnapToPose(velocity);
+        ragdoll->SetEnabled(true);
+    }
+    if (RagDoll* parts = m_ragdoll.get()) parts->gameObject().SetActive(true);
+}
+
+void FlockAgentPawn::ParkRagdoll() {
+    if (!m_ragdollOut) return;
+    m_ragdollOut = false;
+    if (RagDoll* parts = m_ragdoll.get(); parts && &parts->gameObject() != &gameObject()) {
+        parts->gameObject().SetActive(false);
+    }
+    if (engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get()) ragdoll->SetEnabled(false);
+}
+
+void FlockAgentPawn::ParkRagdollWhenDone() {
+    if (!m_ragdollOut || m_ragdollHolds > 0 || m_fallHoldsRagdoll) return;
+    engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get();
+    // Parked only once the muscles hold the standing pose again, so nothing jumps.
+    if (ragdoll && ragdoll->state() != engine::RagdollState::Alive) return;
+    ParkRagdoll();
 }
 
 // --- falling and jumping ---
@@ -217,6 +340,7 @@ void FlockAgentPawn::Haptic() {
 
 void FlockAgentPawn::NoteFall() {
     ++m_fallCount;
+    GameplayEvents::SendPawnFellEvent();
     if (FlockManager* manager = FlockManager::Find()) manager->NoteFall();
 }
 
@@ -224,6 +348,8 @@ void FlockAgentPawn::FallOver() {
     // Knocked over again while already down: the fall starts over rather than running
     // two sequences that would stand the pawn up while its ragdoll is still limp.
     StopTask(m_fallTask);
+    m_fallHoldsRagdoll = true;
+    TakeRagdollOut();
     m_fallTask = StartTask(FallOverSequence());
 }
 
@@ -241,6 +367,8 @@ engine::TimedTask FlockAgentPawn::FallOverSequence() {
 }
 
 void FlockAgentPawn::Jump() {
+    m_fallHoldsRagdoll = true;
+    TakeRagdollOut();
     engine::Rigidbody* rb = m_rigidbody.get();
     engine::ActiveRagdoll* ragdoll = m_activeRagdoll.get();
     if (ragdoll) m_normalPinWeight = ragdoll->pinWeight();
@@ -248,6 +376,8 @@ void FlockAgentPawn::Jump() {
         engine::Vector3 v = rb->velocity();
         rb->SetVelocity({v.x, m_jumpVerticalForce * 0.25f, v.z});
     }
+    m_stretch = engine::Vector3::zero();
+    m_strainVelocity = engine::Vector3::zero();
     if (ragdoll) ragdoll->SetPinWeight(JUMP_PIN_WEIGHT);
     StopTask(m_fallTask);
     m_fallTask = StartTask(JumpSequence(m_normalPinWeight, m_jumpDurationOfHorizontalMotion));
@@ -274,6 +404,7 @@ engine::TimedTask FlockAgentPawn::GetUpSequence() {
     if (engine::Animator* animator = m_animator.get()) animator->SetTrigger(kGetUpHash);
     co_await engine::WaitForSeconds(GET_UP_ACTIVE_DELAY);
     m_agentState = AgentState::ACTIVE;
+    m_fallHoldsRagdoll = false;
     co_await engine::WaitForSeconds(GET_UP_FALL_COOLDOWN);
     m_canFallOver = true;
 }
@@ -295,11 +426,13 @@ void FlockAgentPawn::SetLOD(int lod) {
     // The whole crowd hears every change of size; most of the time nothing changes.
     if (lod == m_currentLod || lod < 0 || static_cast<size_t>(lod) >= m_LODMeshes.size()) return;
     m_currentLod = lod;
-    m_currentMesh = m_LODMeshes[static_cast<size_t>(lod)];
+    if (auto* body = dynamic_cast<engine::MeshRenderer*>(m_morphMeshRenderer.get())) {
+        body->SetMesh(m_LODMeshes[static_cast<size_t>(lod)]);
+    }
 }
 
 void FlockAgentPawn::RemoveFromFlock() {
-    for (auto& hand : m_pickupCarriedInHand) hand.reset();
+    for (int hand = 0; hand < static_cast<int>(m_pickupCarriedInHand.size()); ++hand) SetCarriedItem(hand, nullptr);
     if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }
 
@@ -318,6 +451,7 @@ void FlockAgentPawn::OnGamePaused(bool paused) {
     if (paused || m_isTimeOut) {
         m_isPaused = true;
         if (rb) rb->SetIsKinematic(true);
+        ForgetVelocityBaseline();
         return;
     }
     SetTargetVelocity(engine::Vector3::zero());
@@ -345,6 +479,7 @@ void FlockAgentPawn::OnTriggerEnter(engine::Collider& other) {
                 engine::Vector3 v = rb->velocity();
                 rb->SetVelocity({v.x, 0.0f, v.z});
             }
+            ForgetVelocityBaseline();
         }
     }
     if (IsPlayerPawn()) return;
@@ -397,6 +532,25 @@ int FlockAgentPawn::NumOccupiedHands() const {
 
 void FlockAgentPawn::SetCarriedItem(int hand, engine::Component* item) {
     if (hand < 0 || static_cast<size_t>(hand) >= m_pickupCarriedInHand.size()) return;
-    m_pickupCarriedInHand[static_cast<size_t>(hand)] = item;
+    engine::Handle<engine::Component>& slot = m_pickupCarriedInHand[static_cast<size_t>(hand)];
+    const bool wasHeld = static_cast<bool>(slot);
+    slot = item;
     m_timePickedUp[static_cast<size_t>(hand)] = static_cast<float>(world().time().timeSinceLevelLoad());
+    // An occupied hand keeps the ragdoll's hands real bodies until it lets go.
+    if (item && !wasHeld) HoldRagdoll();
+    if (!item && wasHeld) ReleaseRagdoll();
 }
+
+engine::Component* FlockAgentPawn::CarriedItem(int hand) const {
+    if (hand < 0 || static_cast<size_t>(hand) >= m_pickupCarriedInHand.size()) return nullptr;
+    return m_pickupCarriedInHand[static_cast<size_t>(hand)].get();
+}
+
+engine::Rigidbody* FlockAgentPawn::HandBody(int hand) const {
+    if (hand < 0 || static_cast<size_t>(hand) >= m_hands.size()) return nullptr;
+    return m_hands[static_cast<size_t>(hand)].get();
+}
+
+engine::Vector3 FlockAgentPawn::HandAnchor(int hand) const { return Position(HandBody(hand)); }
+engine::Rigidbody* FlockAgentPawn::PelvisBody() const { return m_pelvis.get(); }
+engine::Vector3 FlockAgentPawn::PelvisAnchor() const { return Position(PelvisBody()); }

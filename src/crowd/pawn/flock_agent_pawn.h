@@ -1,15 +1,28 @@
 #pragma once
 // One shopper of the crowd: a physics body driven towards the target velocity its
-// controller hands it, turning to face its motion, wearing an active ragdoll whose
-// hips it stays leashed to. Pulled 0.4 away from its hips it falls over, lies for a
-// while and gets up; on a jump ramp it is thrown up instead. Wind, no-fall areas,
-// pause and time-out change what it does. The leader is the same component without
-// ragdoll hips.
+// controller hands it, turning to face its motion, wearing an active ragdoll. Pulled
+// 0.4 off its balance it falls over, lies for a while and gets up; on a jump ramp it
+// is thrown up instead. Wind, no-fall areas, pause and time-out change what it does.
+// The leader is the same component without ragdoll hips.
+//
+// Balance: a standing pawn is one capsule. What the contacts of each physics step take
+// from the velocity its own pushes should have given it (a wall, a ramp, a neighbour in
+// the way) builds up a stretch, as a body pulled away from its hips would; it fades over
+// BALANCE_RECOVERY_TIME, so a single bump or a free run never reaches the 0.4 leash,
+// while a pawn driven hard into something does within a fraction of a second.
+//
+// Ragdoll on demand: the ragdoll's parts (the object of m_ragdoll and the
+// ActiveRagdoll) are parked, out of the simulation, while the pawn stands. A fall or a
+// jump takes them out, placed on the standing pose with the body's velocity, and they
+// are parked again once the pawn is up and the muscles have recovered. Carrying holds
+// them out too: HoldRagdoll / ReleaseRagdoll count holders, and SetCarriedItem holds
+// for every occupied hand, so the hands stay real bodies until the pawn lets go.
 //
 // Timeline of a fall (defaults): steered until the fall starts; DEAD at once; limp
 // after 0.3 s; lying 1.1-1.6 s more; getting up 0.6 s + lying after the start; ACTIVE
 // 0.3 s after that; able to fall again 2 s later.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +31,7 @@
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
+#include "platform/render/mesh.h"
 #include "platform/tasks/timed_task.h"
 
 namespace engine {
@@ -26,6 +40,7 @@ class Animator;
 class ActiveRagdoll;
 class Renderer;
 class Collider;
+class PhysicsSystem;
 }  // namespace engine
 namespace ZBGameplay {
 class SpeedRecorder;
@@ -45,12 +60,15 @@ public:
     static constexpr const char* NO_FALL_TAG = "NoFall";
     static constexpr float JUMP_PIN_WEIGHT = 0.8f;
     static constexpr float HIPS_LEASH = 0.4f;
+    // Held this far from its hips, the pawn has run into something: a bump.
+    static constexpr float BUMP_STRETCH = 0.25f;
     static constexpr float FALL_OVER_START_COOLDOWN = 0.5f;
     static constexpr float FALL_ANIM_DELAY = 0.3f;
     static constexpr float GET_UP_ACTIVE_DELAY = 0.3f;
     static constexpr float GET_UP_FALL_COOLDOWN = 2.0f;
     static constexpr float UNPAUSE_DELAY = 0.1f;
     static constexpr float TURN_MIN_SPEED = 0.5f;
+    static constexpr float BALANCE_RECOVERY_TIME = 0.15f;
     static constexpr const char* m_runningTransitionLabels[4] = {"Running", "Running2", "Running3", "Running4"};
 
     // Overrides for tests and tools; empty, the game manager and the services are asked.
@@ -90,7 +108,8 @@ public:
     engine::Vector3 windForce() const { return m_windForce; }
     engine::Vector3 bodyEulers() const { return m_bodyEulers; }
     const std::string& runningLabel() const { return m_myRunningTransitionLabel; }
-    const std::string& currentMesh() const { return m_currentMesh; }
+    // The detail level last applied (-1 before the first).
+    int currentLod() const { return m_currentLod; }
     int idNumber() const { return m_idNumber; }
     // Falls and jumps started in this pawn's life (the run report counts them).
     int fallCount() const { return m_fallCount; }
@@ -102,8 +121,29 @@ public:
     // --- carrying: the hands this pawn holds things in ---
     bool CanCarrySomething(const engine::Component* pickup) const;
     int NumOccupiedHands() const;
-    // Puts an item in a hand (or empties it with null); the carrying code's door.
+    // Puts an item in a hand (or empties it with null); the carrying code's door. An
+    // occupied hand holds the ragdoll out (see HoldRagdoll).
     void SetCarriedItem(int hand, engine::Component* item);
+    engine::Component* CarriedItem(int hand) const;
+    // The hand and pelvis bodies things are attached to, and their attach points in world
+    // space. Real bodies only while the ragdoll is out: hold it before attaching a joint.
+    engine::Rigidbody* HandBody(int hand) const;
+    engine::Vector3 HandAnchor(int hand) const;
+    engine::Rigidbody* PelvisBody() const;
+    engine::Vector3 PelvisAnchor() const;
+
+    // --- the ragdoll on demand ---
+    // Takes the ragdoll's parts out (at once, on the standing pose) and keeps them out
+    // until every hold is released; each call needs one ReleaseRagdoll.
+    void HoldRagdoll();
+    void ReleaseRagdoll();
+    bool ragdollOut() const { return m_ragdollOut; }
+    int ragdollHolds() const { return m_ragdollHolds; }
+    // How far off balance the pawn is: the horizontal stretch the fall rules read.
+    engine::Vector3 balanceStretch() const { return m_stretch; }
+    // Throws the pawn off balance by a horizontal stretch, as a hard shove does; the
+    // fall rules see it on the pawn's next update.
+    void Unbalance(engine::Vector3 stretch);
 
     // --- trigger callbacks, public so tests can drive the zones without a physics step ---
     void OnTriggerEnter(engine::Collider& other) override;
@@ -121,7 +161,7 @@ public:
     float m_maxGetupTime = 1.6f;
     bool m_controller = false;
     engine::Handle<engine::Renderer> m_morphMeshRenderer;
-    std::vector<std::string> m_LODMeshes;  // mesh name per crowd detail level
+    std::vector<engine::PrimitiveMesh> m_LODMeshes;  // body mesh per crowd detail level
     std::vector<engine::Handle<engine::Rigidbody>> m_hands;
     engine::Handle<engine::Rigidbody> m_pelvis;
 
@@ -143,6 +183,14 @@ private:
     void ApplyDesiredVelocity(engine::Vector3 desired);
     void Haptic();
     void NoteFall();
+    void MeasureBalance();
+    engine::Vector3 PushTakenByContacts(engine::Vector3 velocity) const;
+    void CheckBalance(engine::Vector3& desired, engine::Vector3 position);
+    void TakeRagdollOut();
+    void ParkRagdollWhenDone();
+    void ParkRagdoll();
+    void ApplyWind();
+    void ForgetVelocityBaseline() { m_balanceBaseline = false; }
     float FrameTime() const;
 
     engine::TimedTask FallOverSequence();
@@ -157,6 +205,7 @@ private:
     engine::Vector3 m_kinematicVelocity;
     bool m_canFallOver = false;
     bool m_inNoFallingZone = false;
+    bool m_pressedAgainst = false;  // a bump was announced and the stretch has not eased off yet
     int m_jumpZoneCount = 0;
     float m_jumpRequiredPush = 0.0f;
     float m_jumpVerticalForce = 20.0f;
@@ -177,11 +226,24 @@ private:
     int m_jumpZoneLayer = -1;
     int m_sceneryMask = 0;
     int m_pickupableLayer = -1;
-    std::string m_currentMesh;
     int m_currentLod = -1;
     int m_fallCount = 0;
     SubscriptionSet m_events;
     bool m_positionKnown = false;
+
+    // Balance (see the top of the file).
+    engine::Vector3 m_stretch;
+    engine::Vector3 m_strainVelocity;      // velocity lost to contacts, fading
+    engine::Vector3 m_pendingPush;         // velocity change the pushes since the last step should give
+    engine::Vector3 m_desiredVelocity;     // horizontal, as last driven towards
+    engine::Vector3 m_velocityBeforeStep;  // horizontal velocity the last measurement saw
+    int64_t m_stepsSeen = -1;
+    bool m_balanceBaseline = false;
+    const engine::PhysicsSystem* m_physics = nullptr;
+
+    bool m_ragdollOut = true;  // parked on the first tick
+    bool m_fallHoldsRagdoll = false;
+    int m_ragdollHolds = 0;
 
     engine::TaskHandle m_fallTask;     // the running fall or jump
     engine::TaskHandle m_unpauseTask;  // the delayed release after a resume

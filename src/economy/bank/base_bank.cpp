@@ -6,17 +6,14 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
+#include "util/math/saturating.h"
 
 namespace ZBGameplay {
 
 namespace {
 
 // Analytics numbers are 32-bit; larger amounts are reported at the limit rather than wrapped.
-int ClampToInt(int64_t v) {
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
+int ClampToInt(int64_t v) { return ClampToInt32(v); }
 
 }  // namespace
 

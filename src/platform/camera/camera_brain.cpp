@@ -8,8 +8,8 @@ namespace engine {
 
 VirtualCamera* CameraBrain::PickLive(World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) continue;
+    for (VirtualCamera* v : VirtualCamera::Enabled()) {
+        if (&v->world() != &world || !v->isActiveAndEnabled()) continue;
         if (!best || v->priority() > best->priority() ||
             (v->priority() == best->priority() && v->activationStamp() > best->activationStamp())) {
             best = v;

@@ -1,6 +1,7 @@
 #include "platform/camera/virtual_camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/camera/camera_brain.h"
 #include "platform/core/game_object.h"
@@ -48,10 +49,33 @@ void VirtualCamera::SetFollow(Transform* target) { m_follow = target ? &target->
 
 void VirtualCamera::SetLookAt(Transform* target) { m_lookAt = target ? &target->gameObject() : nullptr; }
 
+namespace {
+std::vector<VirtualCamera*>& EnabledCameras() {
+    static std::vector<VirtualCamera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+const std::vector<VirtualCamera*>& VirtualCamera::Enabled() { return EnabledCameras(); }
+
+VirtualCamera::~VirtualCamera() { Unlist(); }
+
+void VirtualCamera::Unlist() {
+    if (!m_listed) return;
+    std::erase(EnabledCameras(), this);
+    m_listed = false;
+}
+
 void VirtualCamera::OnEnable() {
     m_activationStamp = NextActivationStamp();
     m_hasPose = false;
+    if (!m_listed) {
+        EnabledCameras().push_back(this);
+        m_listed = true;
+    }
 }
+
+void VirtualCamera::OnDisable() { Unlist(); }
 
 void VirtualCamera::Start() {
     if (world().FindObjectOfType<CameraBrain>()) return;

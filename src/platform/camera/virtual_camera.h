@@ -24,6 +24,7 @@
 // ("WorldSpace" | "LockToTargetWithWorldUp").
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -84,8 +85,18 @@ public:
     // Increases each time a virtual camera is enabled: breaks priority ties.
     uint64_t activationStamp() const { return m_activationStamp; }
 
+    // The enabled virtual cameras of every world, kept as they are enabled and disabled,
+    // so the brain picks the live one without scanning the world's objects each frame.
+    static const std::vector<VirtualCamera*>& Enabled();
+
+    VirtualCamera() = default;
+    ~VirtualCamera() override;
+    VirtualCamera(const VirtualCamera&) = delete;
+    VirtualCamera& operator=(const VirtualCamera&) = delete;
+
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
@@ -99,6 +110,8 @@ private:
     bool m_hasPose = false;
     Handle<GameObject> m_poseTarget;  // the follow target the pose was damped towards
     uint64_t m_activationStamp = 0;
+    bool m_listed = false;
+    void Unlist();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // read it. A type lists its fields once in
 //   static void DescribeFields(engine::FieldTable<T>& t) { t.Field("m_speed", &T::m_speed); }
 // and assets then set them by name; unknown names are errors, absent ones keep defaults.
+#include <concepts>
 #include <functional>
 #include <string>
 #include <utility>
@@ -88,7 +89,11 @@ struct FieldCodec<T, std::enable_if_t<HasFieldTable<T> && !std::is_base_of_v<Obj
             T::DescribeFields(t);
             return t;
         }();
-        return table.ReadObject(n, out, ctx);
+        if (!table.ReadObject(n, out, ctx)) return false;
+        // A record that has rules beyond its fields' types (a required id, a value
+        // that must not be negative) checks them once it is whole.
+        if constexpr (requires { { out.Validate(ctx) } -> std::convertible_to<bool>; }) return out.Validate(ctx);
+        return true;
     }
 };
 

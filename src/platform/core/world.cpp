@@ -91,10 +91,12 @@ void World::Tick(uint8_t tickBit, const char* hook, void (Component::*method)())
     // Components added during the walk wait for the next frame: they have not started.
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(m_behaviourTicks[i] & tickBit)) continue;
         Component* c = m_behaviours[i];
-        if (c && c->m_started && (c->m_ticks & tickBit) && c->isActiveAndEnabled()) {
-            Invoke(*c, hook, [&] { (c->*method)(); });
-        }
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Invoke(*c, hook, [&] { (c->*method)(); });
+        // A component that does not override the hook has cleared its bit: never again.
+        if (m_behaviours[i] == c && !(c->m_ticks & tickBit)) m_behaviourTicks[i] &= static_cast<uint8_t>(~tickBit);
     }
 }
 
@@ -117,6 +119,7 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
 void World::RegisterComponent(Component& c) {
     c.m_behaviourIndex = static_cast<uint32_t>(m_behaviours.size());
     m_behaviours.push_back(&c);
+    m_behaviourTicks.push_back(0);
     if (m_awakeSuspended > 0) return;
     if (c.gameObject().activeInHierarchy()) WakeComponent(c);
 }
@@ -135,13 +138,21 @@ void World::WakeComponent(Component& c) {
 void World::EnableComponent(Component& c) {
     if (c.m_enabledCalled) return;
     c.m_enabledCalled = true;
+    SyncTickBits(c);
     Invoke(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::DisableComponent(Component& c) {
     if (!c.m_enabledCalled) return;
     c.m_enabledCalled = false;
+    SyncTickBits(c);
     Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+// A disabled component (or one in an inactive object) leaves the walks until enabled.
+void World::SyncTickBits(Component& c) {
+    if (c.m_behaviourIndex >= m_behaviours.size() || m_behaviours[c.m_behaviourIndex] != &c) return;
+    m_behaviourTicks[c.m_behaviourIndex] = (c.m_started && c.m_enabledCalled) ? c.m_ticks : uint8_t{0};
 }
 
 void World::OnHierarchyActivated(GameObject& root) {
@@ -254,6 +265,7 @@ void World::RemoveObjectStorage(GameObject& object) {
     for (auto& c : object.m_components) {
         if (c->m_behaviourIndex < m_behaviours.size() && m_behaviours[c->m_behaviourIndex] == c.get()) {
             m_behaviours[c->m_behaviourIndex] = nullptr;
+            m_behaviourTicks[c->m_behaviourIndex] = 0;
             m_behavioursDirty = true;
         }
     }
@@ -274,6 +286,7 @@ void World::DestroyComponentNow(Component& c) {
     m_tasks->StopOwnedBy(c.id());
     if (c.m_behaviourIndex < m_behaviours.size() && m_behaviours[c.m_behaviourIndex] == &c) {
         m_behaviours[c.m_behaviourIndex] = nullptr;
+        m_behaviourTicks[c.m_behaviourIndex] = 0;
         m_behavioursDirty = true;
     }
     auto& list = c.gameObject().m_components;
@@ -310,6 +323,7 @@ void World::RunStarts() {
         if (c->m_awoken && c->isActiveAndEnabled()) {
             c->m_started = true;
             c->m_startQueued = false;
+            SyncTickBits(*c);
             Invoke(*c, "Start", [&] { c->Start(); });
         } else {
             keep.push_back(h);
@@ -329,10 +343,12 @@ void World::CompactBehaviours() {
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Component* c = m_behaviours[i];
         if (!c) continue;
+        m_behaviourTicks[keep] = m_behaviourTicks[i];
         c->m_behaviourIndex = static_cast<uint32_t>(keep);
         m_behaviours[keep++] = c;
     }
     m_behaviours.resize(keep);
+    m_behaviourTicks.resize(keep);
     m_behavioursDirty = false;
 }
 

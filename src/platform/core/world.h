@@ -150,6 +150,7 @@ private:
     void Invoke(Component& c, const char* hook, Fn&& fn);
     // One of the per-frame hooks on every started, active and enabled component.
     void Tick(uint8_t tickBit, const char* hook, void (Component::*method)());
+    void SyncTickBits(Component& c);
     // An application notification to every awake component.
     template <class Fn>
     void Broadcast(const char* hook, Fn&& fn);
@@ -161,6 +162,10 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_behaviours;  // creation order; null where destroyed
+    // Beside each behaviour, the ticks it still takes while started and enabled (0
+    // before its Start, while disabled or inactive, once destroyed): a walk reads these
+    // bytes and touches only the components that take the hook it runs.
+    std::vector<uint8_t> m_behaviourTicks;
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<GameObject>> m_destroyObjects;
     std::vector<Handle<Component>> m_destroyComponents;

@@ -9,6 +9,7 @@
 #include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/capsule_box_collision.h"
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
@@ -71,6 +72,7 @@ Backend::Backend(PhysicsSystem& system)
     : owner(system),
       dispatcher(&config),
       world(&dispatcher, &broadphase, &solver, &config) {
+    RegisterCapsuleBoxCollision(dispatcher);
     world.setGravity(ToBt(system.gravity()));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Only moving objects need their boxes refreshed every step; code moves of

@@ -49,6 +49,13 @@ struct OrvaneState {
         saveData.Start(projectDelegate);
         analytics.Open(databasePath.empty() ? std::string() : dir);
     }
+    void StartReadOnly(const std::string& dir) {
+        Shut();
+        open = true;
+        store.OpenSnapshot((std::filesystem::path(dir) / Orvane::DATABASE_FILE).string());
+        saveData.Start(projectDelegate);
+        analytics.Open({});
+    }
     void Shut() {
         if (!open) return;
         store.Save();
@@ -70,6 +77,7 @@ OrvaneState& State() {
 
 void Orvane::Open(const std::string& dir) { State().Start(dir.empty() ? Paths::DataDir() : dir); }
 void Orvane::OpenInMemory() { State().Start({}); }
+void Orvane::OpenReadOnly(const std::string& dir) { State().StartReadOnly(dir); }
 void Orvane::Close() { State().Shut(); }
 bool Orvane::IsOpen() { return State().open; }
 bool Orvane::IsPersistent() { return State().open && State().store.Persistent(); }

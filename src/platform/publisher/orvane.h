@@ -28,6 +28,9 @@ public:
     // was open first, saving its pending writes. Never fails: a store that cannot
     // be used is set aside and logged, and the run goes on with defaults.
     static void Open(const std::string& dir);
+    // The values saved under dir, read once into memory; nothing is written there
+    // (no stored values, no analytics): a run on a folder another process holds.
+    static void OpenReadOnly(const std::string& dir);
     // A store that lives only in memory (no files at all).
     static void OpenInMemory();
     // Saves pending writes, sends open analytics events and closes the files.

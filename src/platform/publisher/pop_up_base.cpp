@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/publisher/ui_animator.h"
+#include "platform/window/back_action.h"
 
 namespace engine {
 namespace {
@@ -33,10 +34,27 @@ PopUpBase* PopUpBase::ShowPopup(std::string_view templatePath, Callback closedCa
 
 UIAnimator* PopUpBase::Animator() const { return GetComponent<UIAnimator>(); }
 
+void PopUpBase::ListenForBack(bool listen) {
+    if (listen && m_backListener == 0 && HandlesBack()) {
+        m_backListener = BackAction::Subscribe([this] {
+            // A closing pop-up is on its way out: the back goes to what is under it.
+            if (m_closing) return false;
+            OnBackPressed();
+            return true;
+        });
+    } else if (!listen && m_backListener != 0) {
+        BackAction::Unsubscribe(m_backListener);
+        m_backListener = 0;
+    }
+}
+
+void PopUpBase::OnDestroy() { ListenForBack(false); }
+
 void PopUpBase::Show(Callback closedCallback) {
     m_closed = std::move(closedCallback);
     m_showing = true;
     m_closing = false;
+    ListenForBack(true);
     OnShow();
     UIAnimator* animator = Animator();
     if (animator && !m_showState.empty() && animator->HasState(m_showState)) {
@@ -59,6 +77,7 @@ void PopUpBase::Close() {
 }
 
 void PopUpBase::FinishClose() {
+    ListenForBack(false);
     m_showing = false;
     m_closing = false;
     Callback closed = std::move(m_closed);

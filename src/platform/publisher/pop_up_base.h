@@ -3,6 +3,9 @@
 // remembers the closed callback; Close plays the hide state (when the pop-up's
 // UIAnimator has one), then runs the callback once and destroys the pop-up.
 //
+// A showing pop-up answers the back control (Esc) before the screens under it:
+// OnBackPressed, which closes it unless a pop-up says otherwise.
+//
 // Editor fields: "m_showState" and "m_hideState" (UIAnimator states, empty for
 // none), "m_destroyOnClose" (default true).
 #include <functional>
@@ -51,16 +54,23 @@ public:
         m_hideState = std::move(hideState);
     }
 
+    // The back control while this pop-up is the newest one showing. Closes it.
+    virtual void OnBackPressed() { Close(); }
+    // False for pop-ups the back control passes by (a fade that only covers the screen).
+    virtual bool HandlesBack() const { return true; }
+
     bool IsShowing() const { return m_showing; }
     bool IsClosing() const { return m_closing; }
 
 protected:
+    void OnDestroy() override;
     virtual void OnShow() {}
     virtual void OnShowComplete() {}
     virtual void OnClose() {}
 
 private:
     void FinishClose();
+    void ListenForBack(bool listen);
     UIAnimator* Animator() const;
 
     std::string m_showState;
@@ -70,6 +80,7 @@ private:
     Callback m_closed;
     bool m_showing = false;
     bool m_closing = false;
+    int m_backListener = 0;
 };
 
 }  // namespace engine

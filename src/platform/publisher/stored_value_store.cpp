@@ -153,6 +153,27 @@ void StoredValueStore::Open(const std::string& path) {
     m_slots.clear();
 }
 
+void StoredValueStore::OpenSnapshot(const std::string& path) {
+    Close();
+    m_path.clear();
+    m_setAsidePath.clear();
+    if (path.empty() || !std::filesystem::exists(path)) return;
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        Log::Error("Stored values at '" + path + "' could not be read (" + sqlite3_errmsg(m_db) +
+                   "); this read-only run starts from defaults");
+        CloseDb();
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    std::string reason;
+    if (!LoadRows(reason)) {
+        Log::Error("Stored values at '" + path + "' could not be read (" + reason +
+                   "); this read-only run starts from defaults");
+        m_slots.clear();
+    }
+    CloseDb();
+}
+
 bool StoredValueStore::OpenFile(std::string& reason) {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

@@ -42,6 +42,10 @@ public:
     // Drops every slot and pending write (without saving) and opens the file;
     // an empty path keeps everything in memory.
     void Open(const std::string& path);
+    // Reads the file's values into memory and lets it go: the run sees what was
+    // saved and writes nothing back (a folder another process holds). A file that
+    // cannot be read is left alone and the values start empty.
+    void OpenSnapshot(const std::string& path);
     // Closes the file without saving.
     void Close();
     bool Persistent() const { return m_db != nullptr; }

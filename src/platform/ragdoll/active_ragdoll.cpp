@@ -122,6 +122,26 @@ void ActiveRagdoll::ApplyModeToBodies() {
     }
 }
 
+void ActiveRagdoll::SnapToPose(Vector3 velocity) {
+    for (size_t i = 0; i < m_muscles.size(); ++i) {
+        Rigidbody* body = m_muscles[i].m_body.get();
+        if (!body || !m_rest[i].captured) continue;
+        const int index = static_cast<int>(i);
+        const Vector3 position = TargetPosition(index);
+        const Quaternion rotation = TargetRotation(index);
+        if (body->simulated()) {
+            body->MovePosition(position);
+            body->MoveRotation(rotation);
+        } else {
+            // Out of the simulation the transform is the pose it will join with.
+            body->transform().SetPosition(position);
+            body->transform().SetRotation(rotation);
+        }
+        body->SetVelocity(velocity);
+        body->SetAngularVelocity(Vector3::zero());
+    }
+}
+
 void ActiveRagdoll::Kill() {
     if (m_state == RagdollState::Dead) return;
     m_state = RagdollState::Dead;

@@ -87,6 +87,10 @@ public:
     float effectivePinWeight() const { return m_pinWeight * m_recovery; }
     float effectiveMuscleWeight() const { return m_muscleWeight * m_recovery; }
 
+    // Puts every part on its target pose at once, moving with the given velocity and
+    // not spinning: a ragdoll taken out for a body that was standing without it.
+    void SnapToPose(Vector3 velocity);
+
     void Kill();
     // Muscle control comes back over m_resurrectTime seconds (or the given time).
     void Resurrect();

@@ -34,7 +34,32 @@ void DebugOverlay::Draw(World& world, const RenderStats& stats, int uiDrawCalls)
     float scale = world.time().timeScale;
     if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f, "%.2f")) world.time().timeScale = scale;
     if (ImGui::Button("1x")) world.time().timeScale = 1.0f;
+    // ImGui places windows in window units; events arrive in drawable pixels.
+    const ImVec2 pixels = ImGui::GetIO().DisplayFramebufferScale;
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    m_left = pos.x * pixels.x;
+    m_top = pos.y * pixels.y;
+    m_right = (pos.x + size.x) * pixels.x;
+    m_bottom = (pos.y + size.y) * pixels.y;
     ImGui::End();
+}
+
+bool DebugOverlay::CapturesPointer(Pointer what, float x, float y) {
+    if (!m_visible) return false;
+    switch (what) {
+        case Pointer::Press:
+            m_dragging = x >= m_left && x < m_right && y >= m_top && y < m_bottom;
+            return m_dragging;
+        case Pointer::Move:
+            return m_dragging;
+        case Pointer::Release: {
+            const bool ours = m_dragging;
+            m_dragging = false;
+            return ours;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

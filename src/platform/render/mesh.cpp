@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/mathf.h"
+#include "platform/render/mesh_builder_detail.h"
 
 namespace engine {
 
@@ -22,75 +23,10 @@ MeshBounds MeshData::Bounds() const {
 }
 
 namespace mesh_builder {
+
+using detail::Builder;
+
 namespace {
-
-class Builder {
-public:
-    // Counter-clockwise seen from outside; degenerate triangles (cap poles) are dropped.
-    void Triangle(Vector3 a, Vector3 b, Vector3 c) {
-        Vector3 n;
-        if (!FaceNormal(a, b, c, n)) return;
-        const uint16_t first = Push({a, b, c}, n);
-        Index(first, first + 1, first + 2);
-    }
-    // A flat quad shares its four corners between its two triangles; a quad that
-    // degenerates into a triangle (at a pole) becomes that triangle.
-    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        Vector3 n1, n2;
-        const bool first = FaceNormal(a, b, c, n1), second = FaceNormal(a, c, d, n2);
-        if (first && second && Vector3::Dot(n1, n2) > 0.9999f) {
-            const uint16_t base = Push({a, b, c, d}, n1);
-            Index(base, base + 1, base + 2);
-            Index(base, base + 2, base + 3);
-            return;
-        }
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-    MeshData Finish() {
-        // Weld by position (rounded, so seams built from different maths meet).
-        using Key = std::tuple<long, long, long>;
-        auto key = [](Vector3 p) {
-            return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
-        };
-        // Each distinct face direction counts once, however many triangles it has
-        // at this point, so a box corner pushes out along its true diagonal.
-        std::map<Key, std::vector<Vector3>> normals;
-        for (const MeshVertex& v : m_mesh.vertices) {
-            std::vector<Vector3>& list = normals[key(v.position)];
-            bool seen = false;
-            for (const Vector3& n : list) seen = seen || Vector3::Dot(n, v.normal) > 0.9999f;
-            if (!seen) list.push_back(v.normal);
-        }
-        for (MeshVertex& v : m_mesh.vertices) {
-            Vector3 s;
-            for (const Vector3& n : normals[key(v.position)]) s += n;
-            v.smoothNormal = s.magnitude() > 1e-6f ? s.normalized() : v.normal;
-        }
-        return std::move(m_mesh);
-    }
-
-private:
-    static bool FaceNormal(Vector3 a, Vector3 b, Vector3 c, Vector3& n) {
-        n = Vector3::Cross(b - a, c - a);
-        const float length = n.magnitude();
-        if (length < 1e-7f * (b - a).magnitude() * (c - a).magnitude() || length < 1e-12f) return false;
-        n /= length;
-        return true;
-    }
-    uint16_t Push(std::initializer_list<Vector3> corners, Vector3 n) {
-        const auto first = static_cast<uint16_t>(m_mesh.vertices.size());
-        for (const Vector3& p : corners) m_mesh.vertices.push_back({p, n, n});
-        return first;
-    }
-    void Index(int a, int b, int c) {
-        m_mesh.indices.push_back(static_cast<uint16_t>(a));
-        m_mesh.indices.push_back(static_cast<uint16_t>(b));
-        m_mesh.indices.push_back(static_cast<uint16_t>(c));
-    }
-
-    MeshData m_mesh;
-};
 
 // A point of a surface of revolution around Y at the given angle (0 at +Z, turning to +X).
 Vector3 Around(float radius, float y, float angle) {
@@ -235,6 +171,9 @@ MeshData Build(PrimitiveMesh kind) {
         case PrimitiveMesh::Sphere: return Sphere();
         case PrimitiveMesh::Cone: return Cone();
         case PrimitiveMesh::Plane: return Plane();
+        case PrimitiveMesh::Figure: return Figure(false);
+        case PrimitiveMesh::FigureLow: return Figure(true);
+        case PrimitiveMesh::Disc: return Disc();
     }
     return Box();
 }

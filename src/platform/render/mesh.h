@@ -7,6 +7,17 @@
 // renderer's time goes mostly into vertices). Each vertex also carries the
 // averaged normal of all faces meeting at its position, which the outline pushes
 // the hull along so the outline has no cracks at hard edges.
+//
+// Vertices may carry their own paint: a colour shown where the instance's colour does
+// not tint them (a figure's skin and trousers under a shirt of the instance's colour),
+// an opacity (a disc's soft rim), and a swing: vertices marked +1 or -1 turn by the
+// instance's swing angle, the other way round for -1, about the local x axis through
+// their pivot height (arms and legs of a walking figure).
+//
+// Figure (a small person: legs, body, head, arms with hands, about 200 triangles) and
+// FigureLow (the same in 40) fill the unit box standing on its floor face, facing +Z;
+// sized (0.8, 1.6, 0.8) they are a 1.6 tall shopper. Disc is a flat round shadow at
+// y = 0 facing +Y, opaque in the middle and fading to nothing at its rim.
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +26,8 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane };
-inline constexpr int kPrimitiveMeshCount = 7;
+enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane, Figure, FigureLow, Disc };
+inline constexpr int kPrimitiveMeshCount = 10;
 
 template <>
 struct EnumNames<PrimitiveMesh> {
@@ -25,7 +36,8 @@ struct EnumNames<PrimitiveMesh> {
         {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::RoundedBox, "RoundedBox"},
         {PrimitiveMesh::Capsule, "Capsule"},   {PrimitiveMesh::Cylinder, "Cylinder"},
         {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Cone, "Cone"},
-        {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Plane, "Plane"},       {PrimitiveMesh::Figure, "Figure"},
+        {PrimitiveMesh::FigureLow, "FigureLow"}, {PrimitiveMesh::Disc, "Disc"},
     };
 };
 
@@ -33,6 +45,11 @@ struct MeshVertex {
     Vector3 position;
     Vector3 normal;        // the face's
     Vector3 smoothNormal;  // averaged over the faces sharing the position
+    Vector3 paint{1.0f, 1.0f, 1.0f};  // own colour, shown as far as tint is below 1
+    float tint = 1.0f;                // 1: the instance's colour; 0: the paint
+    float alpha = 1.0f;               // times the instance's opacity
+    float swing = 0.0f;               // -1, 0 or +1 (see the top of the file)
+    float swingPivot = 0.0f;          // height of the swing's axis, unit box
 };
 
 struct MeshBounds {
@@ -63,6 +80,9 @@ MeshData Cylinder(int segments = 10);
 MeshData Sphere(int segments = 8, int rings = 5);
 MeshData Cone(int segments = 10);
 MeshData Plane();
+// A small person; `low` keeps it within 40 triangles.
+MeshData Figure(bool low);
+MeshData Disc(int segments = 12);
 
 MeshData Build(PrimitiveMesh kind);
 

@@ -7,7 +7,8 @@
 // no shadow whatever m_castShadows says (see RenderQueue::kMinShadowCasterSize).
 //
 // Editor fields: "m_material" (as Renderer), "m_mesh" ("Box" | "RoundedBox" |
-// "Capsule" | "Cylinder" | "Sphere" | "Cone" | "Plane"), "m_size" [x, y, z],
+// "Capsule" | "Cylinder" | "Sphere" | "Cone" | "Plane" | "Figure" | "FigureLow" |
+// "Disc"), "m_size" [x, y, z],
 // "m_center" [x, y, z], "m_castShadows".
 #include <cstddef>
 
@@ -41,6 +42,9 @@ public:
     void SetCenter(Vector3 center) { m_center = center; }
     bool castShadows() const { return m_castShadows; }
     void SetCastShadows(bool cast) { m_castShadows = cast; }
+    // How far the mesh's swinging vertices (a figure's arms and legs) turn, in radians.
+    float swing() const { return m_swing; }
+    void SetSwing(float radians) { m_swing = radians; }
 
     // The colour drawn: the current material's main colour, white without one.
     Color color() const { return sharedMaterial() ? sharedMaterial()->color() : Color::white(); }
@@ -55,6 +59,7 @@ private:
     Vector3 m_size = Vector3::one();
     Vector3 m_center;
     bool m_castShadows = true;
+    float m_swing = 0.0f;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ void RenderQueue::Clear() {
 }
 
 void RenderQueue::Add(RenderPass pass, PrimitiveMesh mesh, Vector3 position, Quaternion rotation, Vector3 scale,
-                      Color color, bool castsShadow, float outlineWidth) {
+                      Color color, bool castsShadow, float outlineWidth, float swing) {
     if (pass == RenderPass::Opaque && color.a < kOpaqueAlpha) pass = RenderPass::Transparent;
     if (pass == RenderPass::Transparent && color.a <= 0.0f) return;
     InstanceData d{{position.x, position.y, position.z},
@@ -45,7 +45,7 @@ void RenderQueue::Add(RenderPass pass, PrimitiveMesh mesh, Vector3 position, Qua
                    {rotation.x, rotation.y, rotation.z, rotation.w},
                    {color.r, color.g, color.b, pass == RenderPass::Opaque ? 1.0f : color.a},
                    outlineWidth,
-                   0.0f};
+                   swing};
     const size_t kind = static_cast<size_t>(mesh);
     if (pass == RenderPass::Opaque && !castsShadow) {
         m_opaqueNonCasters[kind].instances.push_back(d);
@@ -124,7 +124,7 @@ void RenderQueue::Build(World& world, const Camera* camera) {
             ++m_culled;
             continue;
         }
-        Add(RenderPass::Opaque, r->mesh(), centre, t.rotation(), scale, r->color(), casts);
+        Add(RenderPass::Opaque, r->mesh(), centre, t.rotation(), scale, r->color(), casts, 0.0f, r->swing());
     }
 
     for (Outline* o : RenderList<Outline>::All()) {

@@ -29,7 +29,7 @@ struct InstanceData {
     float rotation[4];  // x, y, z, w
     float color[4];     // straight alpha
     float outlineWidth;
-    float padding;
+    float swing;  // radians, for the mesh's swinging vertices
 };
 static_assert(sizeof(InstanceData) == 64, "instance data is uploaded as-is");
 
@@ -68,7 +68,7 @@ public:
 
     // Adds one instance; Build uses this for every renderer, line segment and particle.
     void Add(RenderPass pass, PrimitiveMesh mesh, Vector3 position, Quaternion rotation, Vector3 scale, Color color,
-             bool castsShadow, float outlineWidth = 0.0f);
+             bool castsShadow, float outlineWidth = 0.0f, float swing = 0.0f);
 
 private:
     void Finish(const Camera* camera);

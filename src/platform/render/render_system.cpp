@@ -83,10 +83,31 @@ bool RenderSystem::Capture(const std::string& path, std::string& error) {
     return WritePng(path, width, height, rgba, error);
 }
 
-void RenderSystem::HandleEvent(const void* sdlEvent) {
+bool RenderSystem::OverlayWantsKeyboard() const { return m_overlay.visible() && m_imgui.wantsKeyboard(); }
+
+bool RenderSystem::HandleEvent(const void* sdlEvent) {
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
+    const bool keyboardWasOverlays = OverlayWantsKeyboard();
     if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) m_overlay.Toggle();
     m_imgui.ProcessEvent(sdlEvent);
+    using Pointer = DebugOverlay::Pointer;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            return m_overlay.CapturesPointer(Pointer::Press, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        case SDL_MOUSEBUTTONUP:
+            return m_overlay.CapturesPointer(Pointer::Release, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        case SDL_MOUSEMOTION:
+            return m_overlay.CapturesPointer(Pointer::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        case SDL_MOUSEWHEEL:
+            return m_overlay.visible() && m_imgui.wantsMouse();
+        case SDL_KEYDOWN:
+            return e.key.keysym.sym == SDLK_F1 || keyboardWasOverlays;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return keyboardWasOverlays;
+        default:
+            return false;
+    }
 }
 
 }  // namespace engine

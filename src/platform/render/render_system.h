@@ -39,7 +39,11 @@ public:
     bool Capture(const std::string& path, std::string& error);
 
     // Feeds a window event to the overlay's ImGui (F1 toggles the overlay here).
-    void HandleEvent(const void* sdlEvent);
+    // True when the overlay takes it (a press or drag on its window, keys while one
+    // of its controls has the keyboard): the game must not see it then.
+    bool HandleEvent(const void* sdlEvent);
+    // Whether the overlay has the keyboard now (the window's own keys wait too).
+    bool OverlayWantsKeyboard() const;
 
     // Off: Draw does nothing (a headless run draws only the frames it captures).
     void SetDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }

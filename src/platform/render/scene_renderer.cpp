@@ -64,13 +64,23 @@ LightSetup FindLight(const World& world) {
 
 struct SceneRenderer::Impl {
     bool ready = false;
-    GlProgram lit, shadow, vignette;
+    GlProgram lit, shadow;
+    std::string glRenderer;
+    bool software = false;
+    int WantedSamples() const {
+        if (style.msaaSamples >= 0) return style.msaaSamples < 2 ? 0 : style.msaaSamples;
+        switch (style.quality) {
+            case RenderQuality::Low: return 0;
+            case RenderQuality::High: return 4;
+            case RenderQuality::Auto: break;
+        }
+        return software ? 0 : 4;
+    }
     std::array<GLuint, kPrimitiveMeshCount> meshVbo{};
     std::array<GLuint, kPrimitiveMeshCount> meshIbo{};
     std::array<GLsizei, kPrimitiveMeshCount> meshIndices{};
     std::array<std::array<GLuint, kPrimitiveMeshCount>, kRenderPassCount> instanceVbo{};
     std::array<std::array<GLuint, kPrimitiveMeshCount>, kRenderPassCount> vao{};
-    GLuint emptyVao = 0;
 
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
@@ -98,7 +108,17 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer() : m(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
+bool IsSoftwareRenderer(const std::string& glRenderer) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+        if (glRenderer.find(software) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool SceneRenderer::initialized() const { return m->ready; }
+const std::string& SceneRenderer::glRenderer() const { return m->glRenderer; }
+bool SceneRenderer::softwareRenderer() const { return m->software; }
+int SceneRenderer::multisampling() const { return m->samples; }
 RenderStyle& SceneRenderer::style() { return m->style; }
 const RenderStats& SceneRenderer::stats() const { return m->stats; }
 const RenderQueue& SceneRenderer::lastQueue() const { return m->queue; }
@@ -109,7 +129,9 @@ bool SceneRenderer::Init(std::string& error) {
     if (m->ready) return true;
     if (!m->lit.Build(scene_shaders::kInstanceVertex, scene_shaders::kLitFragment, error)) return false;
     if (!m->shadow.Build(scene_shaders::kShadowVertex, scene_shaders::kShadowFragment, error)) return false;
-    if (!m->vignette.Build(scene_shaders::kVignetteVertex, scene_shaders::kVignetteFragment, error)) return false;
+    const GLubyte* name = glGetString(GL_RENDERER);
+    m->glRenderer = name ? reinterpret_cast<const char*>(name) : "";
+    m->software = IsSoftwareRenderer(m->glRenderer);
 
     glGenBuffers(kPrimitiveMeshCount, m->meshVbo.data());
     glGenBuffers(kPrimitiveMeshCount, m->meshIbo.data());
@@ -122,7 +144,7 @@ bool SceneRenderer::Init(std::string& error) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(meshes[i].vertices.size() * sizeof(MeshVertex)),
                      meshes[i].vertices.data(), GL_STATIC_DRAW);
     }
-    static_assert(sizeof(MeshVertex) == 9 * sizeof(float), "mesh vertices are uploaded as-is");
+    static_assert(sizeof(MeshVertex) == 16 * sizeof(float), "mesh vertices are uploaded as-is");
     for (size_t p = 0; p < kRenderPassCount; ++p) {
         glGenBuffers(kPrimitiveMeshCount, m->instanceVbo[p].data());
         glGenVertexArrays(kPrimitiveMeshCount, m->vao[p].data());
@@ -137,10 +159,20 @@ bool SceneRenderer::Init(std::string& error) {
             }
             glBindBuffer(GL_ARRAY_BUFFER, m->meshVbo[k]);
             const GLsizei stride = sizeof(MeshVertex);
-            for (GLuint a = 0; a < 3; ++a) {
-                glEnableVertexAttribArray(a);
-                glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(static_cast<uintptr_t>(a * 3 * sizeof(float))));
+            struct VertexAttribute {
+                GLuint location;
+                GLint size;
+                size_t offset;
+            };
+            const VertexAttribute vertexAttributes[] = {{0, 3, offsetof(MeshVertex, position)},
+                                                        {1, 3, offsetof(MeshVertex, normal)},
+                                                        {2, 3, offsetof(MeshVertex, smoothNormal)},
+                                                        {8, 3, offsetof(MeshVertex, paint)},
+                                                        {9, 4, offsetof(MeshVertex, tint)}};
+            for (const VertexAttribute& a : vertexAttributes) {
+                glEnableVertexAttribArray(a.location);
+                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(a.offset));
             }
             glBindBuffer(GL_ARRAY_BUFFER, m->instanceVbo[p][k]);
             struct Attribute {
@@ -152,7 +184,8 @@ bool SceneRenderer::Init(std::string& error) {
                                             {4, 3, offsetof(InstanceData, scale)},
                                             {5, 4, offsetof(InstanceData, rotation)},
                                             {6, 4, offsetof(InstanceData, color)},
-                                            {7, 1, offsetof(InstanceData, outlineWidth)}};
+                                            {7, 1, offsetof(InstanceData, outlineWidth)},
+                                            {10, 1, offsetof(InstanceData, swing)}};
             for (const Attribute& a : attributes) {
                 glEnableVertexAttribArray(a.location);
                 glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
@@ -161,7 +194,6 @@ bool SceneRenderer::Init(std::string& error) {
             }
         }
     }
-    glGenVertexArrays(1, &m->emptyVao);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m->CreateShadowMap(m->style.shadowMapSize);
@@ -231,7 +263,7 @@ void SceneRenderer::Impl::CreateFrame(int w, int h) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(style.msaaSamples, static_cast<int>(maxSamples));
+    samples = std::min(WantedSamples(), static_cast<int>(maxSamples));
     if (samples < 2) {
         samples = 0;
         return;
@@ -269,11 +301,9 @@ void SceneRenderer::Shutdown() {
     }
     glDeleteBuffers(kPrimitiveMeshCount, m->meshVbo.data());
     glDeleteBuffers(kPrimitiveMeshCount, m->meshIbo.data());
-    glDeleteVertexArrays(1, &m->emptyVao);
     m->lit.Destroy();
     m->shadow.Destroy();
-    m->vignette.Destroy();
-    m->shadowFbo = m->shadowTexture = m->emptyVao = 0;
+    m->shadowFbo = m->shadowTexture = 0;
     m->ready = false;
 }
 
@@ -282,7 +312,7 @@ void SceneRenderer::BeginFrame(int width, int height) {
     height = std::max(height, 1);
     // The frame is the screen: cameras map their rectangles onto it.
     Screen::SetSize(width, height);
-    const int wantedSamples = m->style.msaaSamples < 2 ? 0 : m->style.msaaSamples;
+    const int wantedSamples = m->WantedSamples();
     if (width != m->width || height != m->height || !m->frameFbo || (wantedSamples == 0) != (m->samples == 0)) {
         m->CreateFrame(width, height);
     }
@@ -445,6 +475,13 @@ void SceneRenderer::Impl::RenderCamera(World& world, const Camera& camera) {
     glUniform2f(lit.Uniform("uFogRange"), style.fogStart, style.fogEnd);
     glUniform1i(lit.Uniform("uOutline"), 0);
     glUniform1i(lit.Uniform("uUnlit"), 0);
+    glUniform1f(lit.Uniform("uVignette"), std::fmax(style.vignette, 0.0f));
+    {
+        // The vignette's d = (fragment - centre) / size as one multiply-add per fragment.
+        const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+        glUniform4f(lit.Uniform("uViewportRect"), (static_cast<float>(x0) + 0.5f * w) / w,
+                    (static_cast<float>(y0) + 0.5f * h) / h, 1.0f / w, 1.0f / h);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(lit.Uniform("uShadowMap"), 0);
@@ -476,17 +513,6 @@ void SceneRenderer::Impl::RenderCamera(World& world, const Camera& camera) {
     }
     glDepthMask(GL_TRUE);
 
-    if (style.vignette > 0.0f) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-        vignette.Use();
-        glUniform1f(vignette.Uniform("uStrength"), style.vignette);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        glEnable(GL_DEPTH_TEST);
-    }
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -14,6 +14,9 @@ layout(location = 4) in vec3 iScale;
 layout(location = 5) in vec4 iRotation;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iOutlineWidth;
+layout(location = 8) in vec3 aPaint;
+layout(location = 9) in vec4 aShape;  // tint, alpha, swing sign, swing pivot height
+layout(location = 10) in float iSwing;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
@@ -29,15 +32,32 @@ vec3 Rotate(vec4 q, vec3 v) {
     return v + q.w * t + cross(q.xyz, t);
 }
 
+// Turns a scaled local point (or direction) about the x axis through height pivot.
+vec3 Swing(vec3 p, float angle, float pivot) {
+    float c = cos(angle), s = sin(angle);
+    float y = p.y - pivot;
+    return vec3(p.x, pivot + y * c - p.z * s, y * s + p.z * c);
+}
+
 void main() {
     vec3 safeScale = max(abs(iScale), vec3(1e-4)) * sign(iScale + vec3(1e-9));
-    vec3 world = iPosition + Rotate(iRotation, iScale * aPosition);
+    vec3 local = iScale * aPosition;
+    vec3 normal = aNormal / safeScale;
+    vec3 smoothNormal = aSmoothNormal / safeScale;
+    float angle = iSwing * aShape.z;
+    if (angle != 0.0) {
+        float pivot = aShape.w * iScale.y;
+        local = Swing(local, angle, pivot);
+        normal = Swing(normal, angle, 0.0);
+        smoothNormal = Swing(smoothNormal, angle, 0.0);
+    }
+    vec3 world = iPosition + Rotate(iRotation, local);
     if (uOutline != 0) {
-        world += normalize(Rotate(iRotation, aSmoothNormal / safeScale)) * iOutlineWidth;
+        world += normalize(Rotate(iRotation, smoothNormal)) * iOutlineWidth;
     }
     vWorldPosition = world;
-    vNormal = Rotate(iRotation, aNormal / safeScale);
-    vColor = iColor;
+    vNormal = Rotate(iRotation, normal);
+    vColor = uOutline != 0 ? iColor : vec4(mix(aPaint, iColor.rgb, aShape.x), iColor.a * aShape.y);
     vShadowPosition = uShadowViewProjection * vec4(world, 1.0);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
@@ -62,8 +82,17 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uUnlit;
 uniform float uExposure;  // scales an over-bright light down so lit tops show their own colour
+uniform float uVignette;  // how much the corners darken
+uniform vec4 uViewportRect;  // the camera's rectangle: centre / size, then 1 / size (pixels)
 
 out vec4 oColor;
+
+float Vignette() {
+    // 1 - strength * smoothstep(0.15, 0.75, 2 r^2) with the smoothstep's ease left out:
+    // the frame's every fragment pays for this on a software renderer.
+    vec2 d = gl_FragCoord.xy * uViewportRect.zw - uViewportRect.xy;
+    return 1.0 - uVignette * clamp(dot(d, d) * 3.3333 - 0.25, 0.0, 1.0);
+}
 
 float Lit() {
     if (uShadowsOn == 0) return 1.0;
@@ -79,7 +108,7 @@ float Lit() {
 
 void main() {
     if (uUnlit != 0) {
-        oColor = vColor;
+        oColor = vec4(vColor.rgb * Vignette(), vColor.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -91,7 +120,7 @@ void main() {
     colour *= mix(1.0, 0.92, (1.0 - shade) * (1.0 - facing));
     float fog = clamp((length(vWorldPosition - uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     colour = mix(colour, uFogColor, fog * fog);
-    oColor = vec4(min(colour, vec3(1.0)), vColor.a);
+    oColor = vec4(min(colour, vec3(1.0)) * Vignette(), vColor.a);
 }
 )";
 
@@ -114,27 +143,6 @@ void main() {
 
 inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
-)";
-
-// A full-screen triangle that darkens the corners a little (multiplied into the frame).
-inline constexpr const char* kVignetteVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kVignetteFragment = R"(#version 330 core
-in vec2 vUv;
-uniform float uStrength;
-out vec4 oColor;
-void main() {
-    vec2 d = vUv - 0.5;
-    float v = 1.0 - uStrength * smoothstep(0.15, 0.75, dot(d, d) * 2.0);
-    oColor = vec4(v, v, v, 1.0);
-}
 )";
 
 }  // namespace engine::scene_shaders

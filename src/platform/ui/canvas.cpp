@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -47,10 +48,21 @@ float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
         }
         // Blending the logarithms keeps the blend symmetric: halfway between twice
         // as wide and twice as tall is no scaling at all.
-        float logWidth = std::log2(screenSize.x / m_referenceResolution.x);
-        float logHeight = std::log2(screenSize.y / m_referenceResolution.y);
-        float match = Mathf::Clamp01(m_matchWidthOrHeight);
-        factor = std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, match));
+        const float byWidth = screenSize.x / m_referenceResolution.x;
+        const float byHeight = screenSize.y / m_referenceResolution.y;
+        switch (m_screenMatchMode) {
+            case ScreenMatchMode::Expand:
+                factor = std::min(byWidth, byHeight);
+                break;
+            case ScreenMatchMode::Shrink:
+                factor = std::max(byWidth, byHeight);
+                break;
+            case ScreenMatchMode::MatchWidthOrHeight: {
+                float match = Mathf::Clamp01(m_matchWidthOrHeight);
+                factor = std::exp2(Mathf::LerpUnclamped(std::log2(byWidth), std::log2(byHeight), match));
+                break;
+            }
+        }
     }
     return factor > kSmallest ? factor : kSmallest;
 }

@@ -55,13 +55,30 @@ struct EnumNames<CanvasScaleMode> {
     };
 };
 
+// How a screen of another shape than the reference resolution is matched:
+// a blend of its width and height ratios, or the whole reference area kept on
+// screen (Expand: the canvas grows along the longer side), or the screen kept
+// inside the reference area (Shrink).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr bool defined = true;
+    static constexpr std::pair<ScreenMatchMode, const char*> values[] = {
+        {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+        {ScreenMatchMode::Expand, "Expand"},
+        {ScreenMatchMode::Shrink, "Shrink"},
+    };
+};
+
 class CanvasScaler : public Component {
 public:
     static void DescribeFields(FieldTable<CanvasScaler>& t) {
         t.Field("m_uiScaleMode", &CanvasScaler::m_uiScaleMode)
             .Field("m_scaleFactor", &CanvasScaler::m_scaleFactor)
             .Field("m_referenceResolution", &CanvasScaler::m_referenceResolution)
-            .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight);
+            .Field("m_matchWidthOrHeight", &CanvasScaler::m_matchWidthOrHeight)
+            .Field("m_screenMatchMode", &CanvasScaler::m_screenMatchMode);
     }
 
     CanvasScaleMode uiScaleMode() const { return m_uiScaleMode; }
@@ -72,6 +89,8 @@ public:
     void SetReferenceResolution(Vector2 resolution) { m_referenceResolution = resolution; }
     float matchWidthOrHeight() const { return m_matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { m_matchWidthOrHeight = match; }
+    ScreenMatchMode screenMatchMode() const { return m_screenMatchMode; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { m_screenMatchMode = mode; }
 
     // Pixels per canvas unit on a screen of this size; never zero or negative.
     float ScaleFactorFor(Vector2 screenSize) const;
@@ -81,6 +100,7 @@ private:
     float m_scaleFactor = 1.0f;
     Vector2 m_referenceResolution{1080.0f, 1920.0f};
     float m_matchWidthOrHeight = 0.5f;
+    ScreenMatchMode m_screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 }  // namespace engine

@@ -33,7 +33,10 @@ ImFont* LoadFont(ImFontAtlas& atlas, const char* path) {
         Log::Error(std::string("UI font not found: ") + path + " (install fonts-dejavu-core)");
         return nullptr;
     }
-    return atlas.AddFontFromFileTTF(path, UiFont::kBakedSize);
+    // Latin-1 and the common punctuation beyond it: dashes, quotes, the ellipsis and
+    // bullet that the game's texts use ("Level 2 – 1").
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0};
+    return atlas.AddFontFromFileTTF(path, UiFont::kBakedSize, nullptr, kRanges);
 }
 
 }  // namespace

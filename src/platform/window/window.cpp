@@ -44,9 +44,20 @@ void PinLoadedLibraries() {
 
 void Window::ChooseVideoDriver(bool forceOffscreen) {
     if (std::getenv("SDL_VIDEODRIVER")) return;
-    const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     // Set explicitly: left alone, SDL tries Wayland first and prints noise.
-    if (forceOffscreen || !haveDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (forceOffscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else if (!std::getenv("WAYLAND_DISPLAY") && std::getenv("DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+}
+
+std::string Window::MissingDisplay() {
+    if (std::getenv("SDL_VIDEODRIVER")) return {};
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x && *x) || (wayland && *wayland)) return {};
+    return "DISPLAY is not set";
 }
 
 Window::~Window() { Close(); }
@@ -105,7 +116,26 @@ void Window::UpdateDrawableSize() {
 
 void Window::SetFullscreen(bool fullscreen) {
     if (!m_window || fullscreen == m_fullscreen) return;
-    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m_fullscreen = fullscreen;
+    // Full screen as a borderless window over the whole display rather than SDL's
+    // desktop mode: that mode needs a window manager to resize the window, and
+    // without one SDL reports the display's size for a window that stayed small
+    // (a stretched, cut-off picture that the way back does not undo either).
+    if (fullscreen) {
+        SDL_Rect display{};
+        const int index = SDL_GetWindowDisplayIndex(m_window);
+        if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0) return;
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, display.x, display.y);
+        SDL_SetWindowSize(m_window, display.w, display.h);
+        SDL_RaiseWindow(m_window);
+    } else {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
+    m_fullscreen = fullscreen;
     UpdateDrawableSize();
 }
 
@@ -116,6 +146,7 @@ void Window::HandleKey(const SDL_Event& e) {
             SetFullscreen(!m_fullscreen);
             break;
         case SDLK_ESCAPE:
+            if (keyboardCaptured && keyboardCaptured()) break;
             if (!BackAction::Raise() && onQuit) onQuit();
             break;
         default:

@@ -32,9 +32,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Picks SDL's offscreen video driver when asked to, or when there is no display
-    // to show a window on; an explicit SDL_VIDEODRIVER in the environment wins.
+    // Picks SDL's offscreen video driver when asked to; an explicit SDL_VIDEODRIVER in
+    // the environment wins. Without either, a window needs a display: Open fails
+    // rather than showing nothing on a driver nobody can see.
     static void ChooseVideoDriver(bool forceOffscreen);
+    // Empty when a window can be shown; otherwise what is missing ("DISPLAY is not set").
+    static std::string MissingDisplay();
 
     // Opens the window and makes its GL context current. False with error when SDL
     // or the driver cannot give a 3.3 core context.
@@ -59,6 +62,9 @@ public:
     std::function<void(const SDL_Event&)> onEvent;
     std::function<void()> onQuit;
     std::function<void(bool focused)> onFocusChanged;
+    // True while something drawn on the window (the debug overlay) has the keyboard:
+    // Esc then belongs to it, not to the back action.
+    std::function<bool()> keyboardCaptured;
 
 private:
     void UpdateDrawableSize();
@@ -71,6 +77,7 @@ private:
     int m_drawableHeight = 0;
     bool m_focused = true;
     bool m_fullscreen = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;  // to return to
     bool m_ownsVideo = false;
 };
 

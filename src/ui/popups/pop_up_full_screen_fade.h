@@ -29,6 +29,8 @@ public:
     void DoDownFade(Callback afterFadeInCallback, bool close = true);
 
     bool doingFade() const { return m_doingFade; }
+    // The cover only hides a change underneath: the back control passes it by.
+    bool HandlesBack() const override { return false; }
 
     engine::Handle<engine::UIAnimator> m_animator;
 

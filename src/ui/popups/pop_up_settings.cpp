@@ -19,6 +19,7 @@ void PopUpSettings::OnSoundTogglePressed() {
     engine::OrvaneAudio& audio = engine::Orvane::Audio();
     bool enabled = !audio.SFXEnabled();
     audio.SetSFXEnabled(enabled);
+    Zembrik::Save();
     Play(m_soundToggle, enabled ? ANIM_SLIDEON : ANIM_SLIDEOFF);
     PlaySound(enabled ? Sound::Positive : Sound::Negative);
 }
@@ -27,6 +28,7 @@ void PopUpSettings::OnHapticTogglePressed() {
     engine::OrvaneHaptics& haptics = engine::Orvane::Haptics();
     bool enabled = !haptics.GetEnabled();
     haptics.SetEnabled(enabled);
+    Zembrik::Save();
     Play(m_hapticToggle, enabled ? ANIM_SLIDEON : ANIM_SLIDEOFF);
     PlaySound(enabled ? Sound::Positive : Sound::Negative);
 }

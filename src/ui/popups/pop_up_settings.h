@@ -33,6 +33,8 @@ public:
     void OnClosePressed();
     void OnEmailPressed();
     void OnPrivacyPolicyPressed() {}
+    // The back control is the close button.
+    void OnBackPressed() override { OnClosePressed(); }
 
     engine::Handle<engine::UIAnimator> m_soundToggle;
     engine::Handle<engine::GameObject> m_hapticToggleGroup;
@@ -42,7 +44,7 @@ public:
 
 protected:
     void Start() override;
-    // The switches' flags are made durable once per visit, when the pop-up goes.
+    // Each switch's flag is made durable as it changes, and once more as the pop-up goes.
     void OnClose() override;
 
 private:

@@ -17,9 +17,10 @@ public:
         STAGE_COMPLETE = 4,
         GAME_OVER = 5,
         LEVEL_SELECT = 6,
+        CUSTOMISATION = 7,
     };
 
-    static constexpr std::array<const char*, 7> ScreenDir{
+    static constexpr std::array<const char*, 8> ScreenDir{
         "NONE",
         "Prefabs/Screens/StartScreen",
         "Prefabs/Screens/GameScreen",
@@ -27,6 +28,7 @@ public:
         "Prefabs/Screens/StageCompleteScreen",
         "Prefabs/Screens/GameOverScreen",
         "Prefabs/Screens/LevelSelectScreen",
+        "Prefabs/Screens/ObjectCustomisationScreen",
     };
 
     static ZBUserInterface::Screen* PushScreen(ScreenID screen, bool pushBehind = false);
@@ -43,7 +45,7 @@ template <>
 struct engine::EnumNames<GameScreenManager::ScreenID> {
     using ID = GameScreenManager::ScreenID;
     static constexpr bool defined = true;
-    static constexpr std::array<std::pair<ID, const char*>, 7> values{{
+    static constexpr std::array<std::pair<ID, const char*>, 8> values{{
         {ID::NONE, "NONE"},
         {ID::START_SCREEN, "START_SCREEN"},
         {ID::GAME_SCREEN, "GAME_SCREEN"},
@@ -51,5 +53,6 @@ struct engine::EnumNames<GameScreenManager::ScreenID> {
         {ID::STAGE_COMPLETE, "STAGE_COMPLETE"},
         {ID::GAME_OVER, "GAME_OVER"},
         {ID::LEVEL_SELECT, "LEVEL_SELECT"},
+        {ID::CUSTOMISATION, "CUSTOMISATION"},
     }};
 };

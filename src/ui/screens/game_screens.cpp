@@ -8,6 +8,7 @@
 #include "flow/round_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "ui/popups/pop_up_pause.h"
 #include "ui/screens/game_screen_manager.h"
 
 void StartScreen::StartGame() {
@@ -26,6 +27,12 @@ void GameScreen::Awake() {
 }
 
 void GameScreen::OnDestroy() { m_events.reset(); }
+
+void GameScreen::OnBackPressed() { PopUpPause::ShowPausePanel(); }
+
+void GameScreen::OnApplicationPause(bool paused) {
+    if (paused && (!m_useTimer || m_gameTime > 0.0f)) PopUpPause::ShowPausePanel();
+}
 
 void GameScreen::OnShowUpgrade(bool show) {
     if (engine::GameObject* ui = UpgradeUi.get()) ui->SetActive(show);

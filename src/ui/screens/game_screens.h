@@ -10,6 +10,8 @@
 class StartScreen : public ZBUserInterface::Screen {
 public:
     void StartGame();
+    // The first screen: the back control leaves the game.
+    bool HandlesBack() const override { return false; }
 };
 
 class GameScreen : public ZBUserInterface::Screen {
@@ -19,6 +21,10 @@ public:
             .Field("m_moneyText", &GameScreen::m_moneyText)
             .Field("m_gameTimer", &GameScreen::m_gameTimer);
     }
+
+    // The back control pauses the round under the pause panel.
+    bool HandlesBack() const override { return true; }
+    void OnBackPressed() override;
 
     float remainingTime() const { return m_gameTime; }
     bool usesTimer() const { return m_useTimer; }
@@ -34,6 +40,8 @@ protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // Losing the window's focus mid-round pauses it where the player can see it.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void OnShowUpgrade(bool show);
@@ -45,16 +53,25 @@ private:
 class LevelCompleteScreen : public ZBUserInterface::Screen {
 public:
     void ResetGame();
+    // The back control is the screen's button: on to the start screen.
+    bool HandlesBack() const override { return true; }
+    void OnBackPressed() override { ResetGame(); }
 };
 
 class StageCompleteScreen : public ZBUserInterface::Screen {
 public:
     void ResetGame();
+    // The back control is the screen's button: on to the start screen.
+    bool HandlesBack() const override { return true; }
+    void OnBackPressed() override { ResetGame(); }
 };
 
 class GameOverScreen : public ZBUserInterface::Screen {
 public:
     void ResetGame();
+    // The back control is the screen's button: on to the start screen.
+    bool HandlesBack() const override { return true; }
+    void OnBackPressed() override { ResetGame(); }
 };
 
 // The development level picker's screen; the picker itself does the work.

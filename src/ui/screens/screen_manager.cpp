@@ -6,11 +6,29 @@
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window/back_action.h"
 
 namespace ZBUserInterface {
 
 void Screen::OnBackPressed() { ScreenManager::Instance()->PopScreen(); }
 void Screen::OnBlackClicked() { ScreenManager::Instance()->PopScreen(); }
+bool Screen::HandlesBack() const { return ScreenManager::Instance()->GetScreenStackCount() > 1; }
+
+void ScreenManager::OnEnable() {
+    if (m_backListener == 0) m_backListener = engine::BackAction::Subscribe([this] { return OnBack(); });
+}
+
+void ScreenManager::OnDisable() {
+    if (m_backListener != 0) engine::BackAction::Unsubscribe(m_backListener);
+    m_backListener = 0;
+}
+
+bool ScreenManager::OnBack() {
+    Screen* top = GetCurrentScreen();
+    if (!top || !top->HandlesBack()) return false;
+    top->OnBackPressed();
+    return true;
+}
 
 void ScreenManager::SetRootCanvas(engine::Canvas* canvas) {
     m_canvas = canvas;

@@ -48,7 +48,13 @@ public:
     // The screen now on top, or null.
     Screen* PopScreen();
 
+protected:
+    // The back control (Esc) goes to the top screen while the manager is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    bool OnBack();
     Screen* CreateScreen(const std::string& templatePath);
     void Swap(Screen* previous, Screen* next, bool disablePreviousScreen);
     // Drops screens whose objects died under the stack (a scene unload, a test).
@@ -58,6 +64,7 @@ private:
     engine::Handle<engine::CanvasScaler> m_canvasScaler;
     std::vector<engine::Handle<Screen>> m_screenStack;
     std::vector<engine::Handle<Screen>> m_screensToDestory;
+    int m_backListener = 0;
 };
 
 }  // namespace ZBUserInterface

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/publisher/orvane_audio.h"
+#include "services/facade/zembrik.h"
 
 void SoundToggleWidget::Start() { Refresh(); }
 
@@ -11,6 +12,8 @@ void SoundToggleWidget::OnPress() {
     bool enable = !audio.MusicEnabled();
     audio.SetMusicEnabled(enable);
     audio.SetSFXEnabled(enable);
+    // Durable at once: a crash or a killed process keeps the player's choice.
+    Zembrik::Save();
     Refresh();
 }
 

@@ -4,10 +4,12 @@
 #include "economy/indicators/ui_follow_world_space_object.h"
 #include "platform/core/component_registry.h"
 #include "ui/popups/pop_up_full_screen_fade.h"
+#include "ui/popups/pop_up_pause.h"
 #include "ui/popups/pop_up_settings.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/widgets/fade_widget.h"
 #include "ui/widgets/fake_splash_screen.h"
+#include "ui/widgets/level_label.h"
 #include "ui/widgets/settings_button.h"
 #include "ui/widgets/sound_toggle_widget.h"
 #include "ui/widgets/start_button.h"
@@ -18,11 +20,13 @@ void RegisterWidgetComponents() {
     registry.Register<FadeWidget>("FadeWidget");
     registry.Register<SoundToggleWidget>("SoundToggleWidget");
     registry.Register<FakeSplashScreen>("FakeSplashScreen");
+    registry.Register<LevelLabel>("LevelLabel");
     registry.Register<ZBGameplay::TextWriter>("TextWriter");
     registry.Register<StartButton>("StartButton");
     registry.Register<SettingsButton>("SettingsButton");
     registry.Register<PopUpFullScreenFade>("PopUpFullScreenFade");
     registry.Register<PopUpSettings>("PopUpSettings");
+    registry.Register<PopUpPause>("PopUpPause");
     registry.Register<OnScreenIndicators>("OnScreenIndicators");
     registry.Register<UIFollowWorldSpaceObject>("UIFollowWorldSpaceObject");
 
@@ -37,6 +41,9 @@ void RegisterWidgetComponents() {
     registry.Method<PopUpSettings>("OnClosePressed", &PopUpSettings::OnClosePressed);
     registry.Method<PopUpSettings>("OnEmailPressed", &PopUpSettings::OnEmailPressed);
     registry.Method<PopUpSettings>("OnPrivacyPolicyPressed", &PopUpSettings::OnPrivacyPolicyPressed);
+    registry.Method<PopUpPause>("OnResumePressed", &PopUpPause::OnResumePressed);
+    registry.Method<PopUpPause>("OnRestartPressed", &PopUpPause::OnRestartPressed);
+    registry.Method<PopUpPause>("OnQuitPressed", &PopUpPause::OnQuitPressed);
     registry.Method<OnScreenIndicators>("Show", &OnScreenIndicators::Show);
     registry.Method<OnScreenIndicators>("Hide", &OnScreenIndicators::Hide);
     registry.Method<OnScreenIndicators>("ClearAllTargets", &OnScreenIndicators::ClearAllTargets);

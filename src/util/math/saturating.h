@@ -13,4 +13,11 @@ inline int64_t SaturatingAdd(int64_t a, int64_t b) {
     return sum;
 }
 
+// A 64-bit amount where only 32 bits fit (analytics numbers): held at the limits.
+inline int ClampToInt32(int64_t v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
 }  // namespace ZBGameplay

@@ -70,6 +70,8 @@ public:
     void StartGame() override { ++started; }
     void Restart() override {}
     void StageComplete() override {}
+    void PauseGame() override {}
+    void UnpauseGame() override {}
     bool GameIsPlaying() const override { return started > 0; }
 
 protected:

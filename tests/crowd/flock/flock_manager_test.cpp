@@ -11,6 +11,7 @@
 #include "../pawn/crowd_fixture.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/random.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace {
 
@@ -82,19 +83,23 @@ TEST_F(FlockManagerTest, DetailLevelFollowsTheCrowdSize) {
     const Case cases[] = {{0, 0}, {2, 0}, {3, 1}, {12, 1}, {13, 2}, {40, 2}};
     for (const Case& c : cases) EXPECT_EQ(FlockManager::CrowdLODForSize(c.size), c.level) << c.size;
 
+    using engine::PrimitiveMesh;
     std::vector<TestPawn> pawns;
+    std::vector<engine::MeshRenderer*> bodies;
     for (int i = 0; i < 13; ++i) {
         pawns.push_back(Pawn(static_cast<float>(i) * 2.0f, 0.0f));
-        pawns.back().pawn->m_LODMeshes = {"lod0", "lod1", "lod2"};
+        bodies.push_back(pawns.back().object->AddComponent<engine::MeshRenderer>());
+        pawns.back().pawn->m_morphMeshRenderer = bodies.back();
+        pawns.back().pawn->m_LODMeshes = {PrimitiveMesh::Capsule, PrimitiveMesh::Figure, PrimitiveMesh::FigureLow};
     }
     world->Step(0.01f);
-    for (const auto& t : pawns) EXPECT_EQ(t.pawn->currentMesh(), "lod2");
+    for (const engine::MeshRenderer* body : bodies) EXPECT_EQ(body->mesh(), PrimitiveMesh::FigureLow);
     manager->RemoveFlockAgentPawn(pawns[0].pawn);
-    EXPECT_EQ(pawns[1].pawn->currentMesh(), "lod1");
+    EXPECT_EQ(bodies[1]->mesh(), PrimitiveMesh::Figure);
     // Emptying the list on an auto-bank leaves the meshes alone.
     GameplayEvents::SendAutoBankComplete();
     EXPECT_EQ(manager->SizeOfFlock(), 0);
-    EXPECT_EQ(pawns[1].pawn->currentMesh(), "lod1");
+    EXPECT_EQ(bodies[1]->mesh(), PrimitiveMesh::Figure);
 }
 
 TEST_F(FlockManagerTest, SpeedComesFromTheConfigurationThenFromTheSpeedHook) {

@@ -21,12 +21,9 @@ protected:
         StepUntil([&] { return t.pawn->canFallOver(); });
         return t;
     }
-    // Puts the hips `stretch` behind the body along -x.
-    void Stretch(TestPawn& t, float stretch) {
-        engine::Vector3 p = t.pawn->GetPosition();
-        t.hips->transform().SetPosition({p.x - stretch, p.y, p.z});
-    }
-    void Relax(TestPawn& t) { t.hips->transform().SetPosition(t.pawn->GetPosition()); }
+    // Throws the pawn `stretch` off balance along +x (its hips that far behind it).
+    void Stretch(TestPawn& t, float stretch) { t.pawn->Unbalance({stretch, 0.0f, 0.0f}); }
+    void Relax(TestPawn& t) { t.pawn->Unbalance(-t.pawn->balanceStretch()); }
 
     engine::BoxCollider* JumpZone(float requiredPush, float horizontalMotion = 0.3f) {
         engine::BoxCollider* zone = MakeZone("JumpZone");

@@ -9,6 +9,8 @@
 #include "crowd/playground/playground_zones.h"
 #include "crowd_fixture.h"
 #include "flow/gameplay_events.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_queue.h"
 
 namespace {
 
@@ -37,12 +39,13 @@ TEST_F(PawnMotionTest, AStretchedPawnIsPulledBackToTheLeashLength) {
     TestPawn t = MakePawn({0.0f, 1.0f, 0.0f});
     world->Step(kDt);
     LowCostMode(t);
-    t.hips->transform().SetPosition({-0.5f, 1.0f, 0.0f});
+    t.pawn->Unbalance({0.5f, 0.0f, 0.0f});  // the hips 0.5 behind along -x
     t.pawn->SetTargetVelocity({0.0f, 0.0f, 3.0f});
     // Back to 0.4 from the hips within one frame: (hips + 0.4 x - body) / dt.
     const float dt = world->time().DeltaTime();
     EXPECT_NEAR(t.body->velocity().x, -0.1f / dt, 1e-3f);
     EXPECT_NEAR(t.body->velocity().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(t.pawn->balanceStretch().x, FlockAgentPawn::HIPS_LEASH, 1e-5f);
     // Too early in its life to fall.
     EXPECT_EQ(t.pawn->agentState(), AgentState::ACTIVE);
 }
@@ -54,7 +57,7 @@ TEST_F(PawnMotionTest, InANoFallAreaThePawnIsNotPulledBack) {
     engine::BoxCollider* noFall = MakeZone("", FlockAgentPawn::NO_FALL_TAG);
     t.pawn->OnTriggerEnter(*noFall);
     EXPECT_TRUE(t.pawn->inNoFallingZone());
-    t.hips->transform().SetPosition({-0.5f, 1.0f, 0.0f});
+    t.pawn->Unbalance({0.5f, 0.0f, 0.0f});
     t.pawn->SetTargetVelocity({0.0f, 0.0f, 3.0f});
     EXPECT_NEAR(t.body->velocity().x, 0.0f, 1e-4f);
     EXPECT_NEAR(t.body->velocity().z, 3.0f, 1e-4f);
@@ -214,21 +217,33 @@ TEST_F(PawnMotionTest, CrowdPawnsNeverUseTheQuickerControl) {
     EXPECT_FALSE(t.pawn->UseQuickerControlSystem());
 }
 
-TEST_F(PawnMotionTest, FanWindBlowsOnEveryRagdollBodyWhileInside) {
+TEST_F(PawnMotionTest, FanWindBlowsOnTheStandingBodyThenOnEveryRagdollBodyWhileItIsOut) {
     TestPawn t = MakePawn({0.0f, 1.0f, 0.0f});
+    engine::GameObject* parts = Make("Parts");
+    parts->transform().SetParent(&t.object->transform());
     engine::GameObject* part = Make("Part");
-    part->transform().SetParent(&t.object->transform());
+    part->transform().SetParent(&parts->transform());
     auto* partBody = part->AddComponent<engine::Rigidbody>();
     partBody->SetUseGravity(false);
-    t.pawn->m_ragdoll = t.object->AddComponent<RagDoll>();
+    t.pawn->m_ragdoll = parts->AddComponent<RagDoll>();
     world->Step(kDt);
+    ASSERT_FALSE(t.pawn->ragdollOut());
+    EXPECT_FALSE(partBody->simulated()) << "a standing pawn's ragdoll is parked";
     engine::BoxCollider* fan = MakeZone("");
     fan->gameObject().AddComponent<PlaygroundFanArea>()->m_windSpeed = {0.1f, 0.0f, 0.0f};
     t.pawn->OnTriggerEnter(*fan);
     EXPECT_EQ(t.pawn->windForce(), engine::Vector3(0.1f, 0.0f, 0.0f));
-    // wind * 30 = 3 units of force on a unit mass, applied each frame.
+    // wind * 30 = 3 units of force on the unit-mass body, applied each frame.
     StepSeconds(0.5);
-    EXPECT_GT(partBody->velocity().x, 0.5f);
+    EXPECT_GT(t.body->velocity().x, 0.5f);
+    EXPECT_LT(t.pawn->balanceStretch().magnitude(), 0.05f) << "wind is a known push, not a block";
+
+    t.pawn->HoldRagdoll();
+    EXPECT_TRUE(partBody->simulated());
+    const float bodyBefore = t.body->velocity().x;
+    StepSeconds(0.5);
+    EXPECT_GT(partBody->velocity().x, 0.5f) << "out, the parts take the wind";
+    EXPECT_LT(t.body->velocity().x, bodyBefore) << "and the body, steered to stand, slows";
     t.pawn->OnTriggerExit(*fan);
     EXPECT_EQ(t.pawn->windForce(), engine::Vector3::zero());
     StepSeconds(0.05);  // forces already added reach the body at the next step
@@ -301,15 +316,25 @@ TEST_F(PawnMotionTest, KinematicPawnsReportTheirMeasuredVelocity) {
     EXPECT_NEAR(t.pawn->GetVelocity().x, 0.05f / kDt, 0.05f);
 }
 
-TEST_F(PawnMotionTest, DetailLevelsSwapTheBodyMeshWhenThereIsOne) {
+TEST_F(PawnMotionTest, DetailLevelsSwapTheMeshTheBodyRendererDraws) {
     TestPawn t = MakePawn({0.0f, 1.0f, 0.0f});
-    t.pawn->m_LODMeshes = {"shopper_lod0", "shopper_lod1"};
+    auto* body = t.object->AddComponent<engine::MeshRenderer>();
+    body->SetMesh(engine::PrimitiveMesh::Capsule);
+    t.pawn->m_morphMeshRenderer = body;
+    t.pawn->m_LODMeshes = {engine::PrimitiveMesh::Figure, engine::PrimitiveMesh::FigureLow};
     t.pawn->SetLOD(1);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod1");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::FigureLow);
+    // A level with no mesh of its own changes nothing.
     t.pawn->SetLOD(2);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod1");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::FigureLow);
+    EXPECT_EQ(t.pawn->currentLod(), 1);
     t.pawn->SetLOD(0);
-    EXPECT_EQ(t.pawn->currentMesh(), "shopper_lod0");
+    EXPECT_EQ(body->mesh(), engine::PrimitiveMesh::Figure);
+    // The renderer is what gets drawn: the queue batches the pawn under its new mesh.
+    engine::RenderQueue queue;
+    queue.Build(*world, nullptr);
+    EXPECT_EQ(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Figure).instances.size(), 1u);
+    EXPECT_TRUE(queue.batch(engine::RenderPass::Opaque, engine::PrimitiveMesh::Capsule).instances.empty());
 }
 
 TEST_F(PawnMotionTest, FreezeSwitchesTheRagdollMode) {

@@ -14,12 +14,15 @@ TEST_F(AudioMixerTest, GameMixerHoldsMasterMusicEffectsInThatOrder) {
     auto testMixer = engine::AudioMixer::Load("Audio/MainMixer", &error);
     ASSERT_TRUE(testMixer) << error;
     auto groups = testMixer->FindMatchingGroups("");
-    ASSERT_EQ(groups.size(), 3u);
+    ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0]->name(), "Master");
     EXPECT_EQ(groups[1]->name(), "Music");
     EXPECT_EQ(groups[2]->name(), "SFX");
     EXPECT_EQ(groups[1]->parent(), 0);
     EXPECT_EQ(groups[2]->parent(), 0);
+    // The second music channel the tunes cross-fade through follows the music switch.
+    EXPECT_EQ(groups[3]->name(), "MusicCrossFade");
+    EXPECT_EQ(groups[3]->parent(), 1);
 }
 
 TEST_F(AudioMixerTest, GameMixerSnapshotsSilenceWhatTheirNamesSay) {
@@ -40,6 +43,7 @@ TEST_F(AudioMixerTest, GameMixerSnapshotsSilenceWhatTheirNamesSay) {
         EXPECT_EQ(testMixer->currentSnapshot(), snapshot);
         EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[1]), c.music) << c.snapshot;
         EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[2]), c.sfx) << c.snapshot;
+        EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[3]), c.music) << c.snapshot << ": the cross-fade channel";
     }
 }
 

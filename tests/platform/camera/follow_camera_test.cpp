@@ -1,6 +1,7 @@
 // Virtual cameras: follow with per-axis damping, aim, priority, cuts and blends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera/camera_brain.h"
@@ -124,6 +125,32 @@ TEST_F(FollowCameraTest, TheHighestPriorityWinsAndTiesGoToTheLastEnabled) {
     Step();
     EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
     ExpectNear(CameraPosition(), before, 0.0f, "nothing live: the camera stays");
+}
+
+// The brain picks from the cameras that are enabled now, kept as they come and go,
+// and only from its own world's.
+TEST_F(FollowCameraTest, TheBrainPicksOnlyAmongItsWorldsEnabledCameras) {
+    auto* mine = MakeVirtualCamera("Mine", 5, {0, 0, -1}, {0, 0, 0});
+    engine::World other(3);
+    auto* foreign = other.CreateGameObject("Foreign")->AddComponent<engine::VirtualCamera>();
+    foreign->SetPriority(100);
+    Step();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), mine);
+    auto listed = [](engine::VirtualCamera* v) {
+        const auto& all = engine::VirtualCamera::Enabled();
+        return std::find(all.begin(), all.end(), v) != all.end();
+    };
+    EXPECT_TRUE(listed(mine));
+    EXPECT_TRUE(listed(foreign));
+    mine->SetEnabled(false);
+    EXPECT_FALSE(listed(mine));
+    Step();
+    EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
+    mine->SetEnabled(true);
+    world->Destroy(&mine->gameObject());
+    Step();
+    EXPECT_FALSE(listed(mine));
+    EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
 }
 
 TEST_F(FollowCameraTest, ABecomingLiveCameraStartsAtItsWantedPositionNotDampedFromAnOldOne) {

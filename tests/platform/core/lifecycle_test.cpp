@@ -1,6 +1,8 @@
 // The order in which the world calls component hooks, including objects created
 // and destroyed from inside those hooks.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/world.h"
 #include "support/invariants.h"
@@ -294,6 +296,34 @@ TEST_F(LifecycleTest, HooksNotOverriddenUnsubscribeOnlyThemselves) {
     auto* late = go->AddComponent<LateOnly>();
     Step(3, 0.05f);  // fixed steps and updates hit the base hooks and switch them off
     EXPECT_EQ(late->lateCalls, 3);
+}
+
+// The walks skip what does not tick, but still run what does in creation order: a
+// component started late, and one created after a destroyed one, keep their places.
+TEST_F(LifecycleTest, TicksKeepCreationOrderAcrossLateStartsAndDestruction) {
+    GameObject* first = Make("First");
+    first->SetActive(false);
+    Add(first, "a");
+    GameObject* second = Make("Second");
+    Add(second, "b");
+    Make("Idle")->AddComponent<Quiet>();
+    Add(Make("Third"), "c");
+    Step();
+    world->Destroy(second);
+    Step();
+    first->SetActive(true);
+    Add(Make("Fourth"), "d");
+    Step();
+    rec.Clear();
+    Step();
+    const std::vector<std::string> updates = [&] {
+        std::vector<std::string> u;
+        for (const auto& e : rec.events) {
+            if (e.find(".Update") != std::string::npos) u.push_back(e);
+        }
+        return u;
+    }();
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
 }
 
 }  // namespace

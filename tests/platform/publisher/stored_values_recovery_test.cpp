@@ -12,6 +12,7 @@
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/stored_value_store.h"
 #include "support/invariants.h"
+#include "support/kill_child.h"
 
 namespace {
 
@@ -23,33 +24,12 @@ using publisher_testing::WriteBytes;
 
 class StoredValuesRecoveryTest : public OrvaneDirTest {
 protected:
-    // Runs body in a child process, which reports each stage by a byte on a pipe and
-    // then waits to be killed; the parent kills it with SIGKILL after `stages` bytes.
+    // Runs body in a child process and kills it after `stages` signals (see kill_child.h).
     void RunAndKill(int stages, const std::function<void(int writeFd)>& body) {
         Orvane::OpenInMemory();  // no open file crosses the fork
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            body(fds[1]);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        char byte;
-        for (int i = 0; i < stages; ++i) ASSERT_EQ(read(fds[0], &byte, 1), 1);
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        testing_support::RunAndKill(stages, body);
     }
-    static void Signal(int fd) {
-        char byte = 1;
-        if (write(fd, &byte, 1) != 1) _exit(3);
-    }
+    static void Signal(int fd) { testing_support::SignalStage(fd); }
     void ExpectCleanOpen() {
         EXPECT_TRUE(Orvane::IsPersistent());
         EXPECT_TRUE(engine::Log::Errors().empty());

@@ -50,6 +50,7 @@ const MeshCase kCases[] = {
     {"Cone", PrimitiveMesh::Cone, 10 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.85f * kPi / 12.0f,
      kPi / 12.0f},
     {"Plane", PrimitiveMesh::Plane, 2, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
+    {"Disc", PrimitiveMesh::Disc, 12, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
 };
 
 class MeshBuilderTest : public ::testing::TestWithParam<MeshCase> {};
@@ -159,4 +160,55 @@ TEST(MeshBuilder, FlatQuadsShareTheirFourCorners) {
 TEST(MeshBuilder, SegmentCountsBelowAUsableMinimumAreRaised) {
     EXPECT_EQ(engine::mesh_builder::Cylinder(1).triangleCount(), 3u * 4u);
     EXPECT_EQ(engine::mesh_builder::Sphere(0, 0).triangleCount(), 3u * 2u);
+}
+
+TEST(MeshBuilder, ADiscIsOpaqueInTheMiddleAndGoneAtItsRim) {
+    const MeshData disc = engine::mesh_builder::Build(PrimitiveMesh::Disc);
+    for (const auto& v : disc.vertices) {
+        const bool centre = v.position.magnitude() < 1e-5f;
+        EXPECT_FLOAT_EQ(v.alpha, centre ? 1.0f : 0.0f);
+        EXPECT_NEAR(v.position.magnitude(), centre ? 0.0f : 0.5f, 1e-5f);
+    }
+}
+
+// The figures: a far one within 40 triangles and a richer near one, both standing on
+// the unit box's floor, with a shirt that takes the instance's colour, painted skin,
+// and arms that swing opposite ways about the shoulders.
+TEST(MeshBuilder, FiguresStandInTheUnitBoxWithAShirtSkinAndSwingingArms) {
+    const MeshData low = engine::mesh_builder::Build(PrimitiveMesh::FigureLow);
+    const MeshData rich = engine::mesh_builder::Build(PrimitiveMesh::Figure);
+    EXPECT_LE(low.triangleCount(), 40u);
+    EXPECT_GT(rich.triangleCount(), 2 * low.triangleCount());
+    for (const MeshData* mesh : {&low, &rich}) {
+        const engine::MeshBounds b = mesh->Bounds();
+        EXPECT_NEAR(b.min.y, -0.5f, 1e-5f) << "feet on the floor face";
+        EXPECT_LE(b.max.y, 0.5f);
+        EXPECT_GE(b.min.x, -0.5f);
+        EXPECT_LE(b.max.x, 0.5f);
+        int shirt = 0, painted = 0, swingLeft = 0, swingRight = 0;
+        float pivot = 0.0f;
+        for (const auto& v : mesh->vertices) {
+            shirt += v.tint == 1.0f ? 1 : 0;
+            painted += v.tint == 0.0f ? 1 : 0;
+            if (v.swing == 0.0f) continue;
+            // Arms (x < 0 turns one way, x > 0 the other) and, on the rich figure, legs.
+            const bool arm = v.position.y > -0.1f;
+            if (!arm) continue;
+            (v.position.x > 0.0f ? swingRight : swingLeft) += v.swing == (v.position.x > 0.0f ? 1.0f : -1.0f) ? 1 : 0;
+            pivot = v.swingPivot;
+        }
+        EXPECT_GT(shirt, 0);
+        EXPECT_GT(painted, 0);
+        EXPECT_GT(swingLeft, 0);
+        EXPECT_EQ(swingLeft, swingRight) << "both arms swing, mirrored";
+        EXPECT_NEAR(pivot, 1.15f / 1.6f - 0.5f, 1e-4f) << "about the shoulders";
+        // Every face is lit from its own side: normals agree with the winding.
+        for (size_t t = 0; t < mesh->triangleCount(); ++t) {
+            const auto& a = mesh->Corner(t, 0);
+            const Vector3 n = Vector3::Cross(mesh->Corner(t, 1).position - a.position,
+                                             mesh->Corner(t, 2).position - a.position)
+                                  .normalized();
+            EXPECT_GT(Vector3::Dot(n, a.normal), 0.9999f);
+        }
+    }
 }

@@ -235,3 +235,56 @@ TEST_F(ScreenshotTest, TheDebugOverlayShowsOnTheWindowButNeverInTheFrame) {
     system->HandleEvent(&f1);
     EXPECT_FALSE(system->overlay().visible());
 }
+
+TEST(RenderQualityTest, SoftwareRenderersAreToldByTheirName) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+// The offscreen context here is Mesa's software renderer: by default it draws
+// without multisampling, High turns 4x on, and an explicit sample count wins.
+TEST_F(ScreenshotTest, TheQualityChoosesMultisamplingByTheRenderer) {
+    BuildScene();
+    std::vector<uint8_t> rgba;
+    engine::SceneRenderer& renderer = system->renderer();
+    Render(rgba);
+    if (!renderer.softwareRenderer()) GTEST_SKIP() << "not a software renderer: " << renderer.glRenderer();
+    EXPECT_EQ(renderer.multisampling(), 0);
+    renderer.style().quality = engine::RenderQuality::High;
+    Render(rgba);
+    EXPECT_EQ(renderer.multisampling(), 4);
+    renderer.style().msaaSamples = 0;
+    Render(rgba);
+    EXPECT_EQ(renderer.multisampling(), 0);
+}
+
+// The vignette darkens the corners in the scene's own pass: the same floor is darker
+// in a corner than in the middle, and as light as the middle with the vignette off.
+TEST_F(ScreenshotTest, TheVignetteDarkensTheCornersWithoutAPassOfItsOwn) {
+    BuildScene();
+    box->SetActive(false);
+    std::vector<uint8_t> rgba;
+    Render(rgba);
+    const int calls = system->renderer().stats().drawCalls;
+    auto brightness = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
+        return rgba[i] + rgba[i + 1] + rgba[i + 2];
+    };
+    const int corner = brightness(2, kHeight - 3), middle = brightness(kWidth / 2, kHeight - 3);
+    EXPECT_LT(corner + 20, middle);
+    system->renderer().style().vignette = 0.0f;
+    Render(rgba);
+    EXPECT_NEAR(brightness(2, kHeight - 3), brightness(kWidth / 2, kHeight - 3), 12);
+    EXPECT_EQ(system->renderer().stats().drawCalls, calls) << "no full-screen draw either way";
+}

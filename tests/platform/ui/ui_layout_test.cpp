@@ -1,3 +1,4 @@
+#include <cmath>
 // Placement of UI rectangles under anchors, pivots, scaling and canvas scalers.
 #include <gtest/gtest.h>
 
@@ -80,6 +81,27 @@ TEST(CanvasScalerTest, ScalesWithTheScreenByWidthHeightOrABlend) {
     EXPECT_FLOAT_EQ(scaler->ScaleFactorFor({10, 10}), 2.0f);
     scaler->SetConstantScaleFactor(0.0f);
     EXPECT_GT(scaler->ScaleFactorFor({10, 10}), 0.0f);
+}
+
+// A portrait layout made for 1080 x 1920 stays whole on any window from 9:21 to
+// 21:9 when the scaler expands: the reference area fits, touching two sides.
+TEST(CanvasScalerTest, ExpandKeepsTheWholeReferenceAreaOnAnyAspect) {
+    engine::World world;
+    engine::CanvasScaler* scaler = world.CreateGameObject()->AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetScreenMatchMode(engine::ScreenMatchMode::Expand);
+    const Vector2 screens[] = {{412, 960}, {540, 960}, {960, 960}, {960, 400}, {2100, 900}, {1920, 1080}};
+    for (const Vector2 screen : screens) {
+        const float s = scaler->ScaleFactorFor(screen);
+        EXPECT_LE(1080 * s, screen.x + 1e-3f) << screen.x << "x" << screen.y;
+        EXPECT_LE(1920 * s, screen.y + 1e-3f) << screen.x << "x" << screen.y;
+        EXPECT_TRUE(std::fabs(1080 * s - screen.x) < 1e-3f || std::fabs(1920 * s - screen.y) < 1e-3f);
+    }
+    // The blend it replaces cuts a tall panel off in a wide, low window.
+    scaler->SetScreenMatchMode(engine::ScreenMatchMode::MatchWidthOrHeight);
+    EXPECT_GT(1920 * scaler->ScaleFactorFor({960, 400}), 400.0f);
+    scaler->SetScreenMatchMode(engine::ScreenMatchMode::Shrink);
+    EXPECT_NEAR(scaler->ScaleFactorFor({960, 400}), 960.0f / 1080.0f, 1e-5f);
 }
 
 using UiLayoutTest = ui_testing::UiFixture;

@@ -32,6 +32,21 @@ TEST_F(WindowTest, OpensAtTheAskedSizeAndPublishesItAsTheScreen) {
     engine::Screen::SetSize(540, 960);
 }
 
+TEST_F(WindowTest, FullScreenCoversTheDisplayAndTheSecondToggleRestoresTheWindow) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->sdlWindow()), &display), 0) << SDL_GetError();
+    window->SetFullscreen(true);
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(window->drawableWidth(), display.w);
+    EXPECT_EQ(window->drawableHeight(), display.h);
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->drawableWidth(), 120) << "the picture is the window's size again, not stretched";
+    EXPECT_EQ(window->drawableHeight(), 200);
+    EXPECT_EQ(engine::Screen::width(), 120);
+    engine::Screen::SetSize(540, 960);
+}
+
 TEST_F(WindowTest, EscapeRaisesBackAndQuitsOnlyWhenNobodyHandlesIt) {
     int quits = 0, backs = 0;
     window->onQuit = [&] { ++quits; };
@@ -49,6 +64,12 @@ TEST_F(WindowTest, EscapeRaisesBackAndQuitsOnlyWhenNobodyHandlesIt) {
     engine::BackAction::Unsubscribe(id);
     EXPECT_EQ(backs, 1);
     EXPECT_EQ(quits, 1) << "a handled back does not quit";
+
+    // While something on the window (the debug overlay) has the keyboard, Esc is its own.
+    window->keyboardCaptured = [] { return true; };
+    SDL_PushEvent(&esc);
+    window->PumpEvents();
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(WindowTest, ClosingTheWindowAsksToQuitAndOtherEventsReachTheListener) {

@@ -170,7 +170,7 @@ TEST_F(PopUpSettingsTest, CloseClosesWithTheNegativeSound) {
     EXPECT_FALSE(object);
 }
 
-TEST_F(PopUpSettingsTest, ClosingMakesTheSwitchesDurable) {
+TEST_F(PopUpSettingsTest, EachSwitchIsDurableAsItChanges) {
     publisher_testing::TempDir dir;
     engine::Orvane::Open(dir.path());
     const std::string db = dir.File(engine::Orvane::DATABASE_FILE);
@@ -181,9 +181,12 @@ TEST_F(PopUpSettingsTest, ClosingMakesTheSwitchesDurable) {
     PopUpSettings* popUp = Open();
     Step();
     popUp->OnSoundTogglePressed();
-    EXPECT_EQ(publisher_testing::Query(db, query), std::vector<std::string>{"1"});  // still pending
-    popUp->OnClosePressed();
+    // On disk before the pop-up closes: a crash or a killed process keeps the choice.
     EXPECT_EQ(publisher_testing::Query(db, query), std::vector<std::string>{"0"});
+    popUp->OnSoundTogglePressed();
+    EXPECT_EQ(publisher_testing::Query(db, query), std::vector<std::string>{"1"});
+    popUp->OnClosePressed();
+    EXPECT_EQ(publisher_testing::Query(db, query), std::vector<std::string>{"1"});
     engine::Orvane::OpenInMemory();
 }
 
