@@ -75,6 +75,7 @@ const char* UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --level L           start on level L (with --stage) instead of the saved one\n"
            "  --stage S           start on stage S of that level\n"
+           "  --money N           set the bank's balance to N at start-up and store it\n"
            "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --help              show this text\n";
 }
@@ -138,6 +139,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail(a + " needs a number");
             if (!ParseInteger(v, n) || n < 0 || n > 1000000) return fail(a + ": '" + v + "' is not a whole number from 0");
             (a == "--level" ? o.level : o.stage) = static_cast<int>(n);
+        } else if (a == "--money") {
+            int64_t n = 0;
+            if (!value(v)) return fail("--money needs an amount");
+            if (!ParseInteger(v, n) || n < 0) return fail("--money: '" + v + "' is not a whole amount from 0");
+            o.money = n;
         } else if (a == "--crowd") {
             int64_t n = 0;
             if (!value(v)) return fail("--crowd needs a number of pawns");

@@ -24,6 +24,7 @@ struct CommandLine {
     int height = 960;
     std::optional<int> level;  // start on this level and stage instead of the saved one
     std::optional<int> stage;
+    std::optional<int64_t> money;  // set the main balance at start-up (and store it)
     std::optional<int> crowd;  // development: this many crowd pawns behind the leader
 };
 

@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "economy/bank/mivra_bank.h"
 #include "economy/bank/publisher_market.h"
+#include "economy/upgrades/upgrade_handler.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/simulated_audio_backend.h"
 #include "platform/core/paths.h"
@@ -16,6 +17,8 @@
 #include "platform/publisher/orvane_haptics.h"
 #include "platform/publisher/pop_up_base.h"
 #include "platform/ui/canvas.h"
+#include "services/facade/zembrik.h"
+#include "services/save/buckets.h"
 #include "ui/screens/screen_manager.h"
 
 namespace {
@@ -40,6 +43,11 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
     }
     g_market = std::make_unique<ZBGameplay::PublisherMarket>();
     ZBGameplay::MivraBank::SetMarket(g_market.get());
+    // --money sets the balance the bank will read, in place of the starting grant.
+    if (options.money) {
+        Zembrik::SetLong(BucketGameplaySubmodule::SIMPLE_BANK_MONEY, *options.money);
+        UpgradeHandler::MarkStartingMoneyGiven();  // saves both
+    }
     engine::Orvane::Audio().Initialise();
     engine::Orvane::Haptics().Initialise();
     engine::PopUpBase::SetDefaultParent([]() -> engine::Transform* {

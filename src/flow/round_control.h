@@ -6,14 +6,20 @@ namespace engine {
 class Component;
 }
 
+#include <cstdint>
+
 class RoundControl {
 public:
+    // The resource the shop's progress bar counts (the money banked towards the level target).
+    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+
     virtual void StartGame() = 0;
     virtual void Restart() = 0;
     virtual void StageComplete() = 0;
     virtual void PauseGame() = 0;
     virtual void UnpauseGame() = 0;
     virtual bool GameIsPlaying() const = 0;
+    virtual int64_t LevelTargetValue() const = 0;
 
     // The round of the current world; null when none is loaded.
     static RoundControl* Find();

@@ -3,6 +3,7 @@
 #include "crowd/camera/camera_controller.h"
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
+#include "economy/upgrades/offline_earnings_pop_up.h"
 #include "economy/upgrades/upgrade_data.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
@@ -49,6 +50,7 @@ void GameManager::DescribeFields(engine::FieldTable<GameManager>& t) {
         .Custom("m_capacity", UpgradeField(&GameManager::m_capacity))
         .Custom("m_speed", UpgradeField(&GameManager::m_speed))
         .Custom("m_workers", UpgradeField(&GameManager::m_workers))
+        .Custom("m_offlineEarnings", UpgradeField(&GameManager::m_offlineEarnings))
         .Field("m_crowdPawnTemplate", &GameManager::m_crowdPawnTemplate)
         .Field("m_leaderTemplate", &GameManager::m_leaderTemplate)
         .Field("m_cursorMaterial", &GameManager::m_cursorMaterial);
@@ -62,6 +64,10 @@ void GameManager::Init() {
     upgrades->Register("capacity", m_capacity, 0);
     upgrades->Register("speed", m_speed, 0);
     upgrades->Register("workers", m_workers, 0);
+    // Pays for the time away when the stage sets an earnings rate.
+    if (m_offlineEarnings) upgrades->RegisterOfflineEarnings(OFFLINE_EARNINGS_UPGRADE, m_offlineEarnings, 0);
+    ZBGameplay::OfflineEarningsPopUp::Connect();
+    CameraController::SetMobSizeSource([] { return GameManager::Exist() ? GameManager::Instance()->SizeOfMob() : 0; });
     upgrades->Configure();
 }
 
@@ -264,7 +270,10 @@ void GameManager::UnpauseGame() {
 
 int GameManager::SizeOfMob() const {
     const ConfigParams* config = ConfigParams::Instance();
-    return config ? config->initialCrowdSize : 0;
+    const int initial = config ? config->initialCrowdSize : 0;
+    // Workers bought in earlier rounds and runs join every crowd placed since.
+    auto* upgrades = ZBGameplay::UpgradeManager::Exist() ? ZBGameplay::UpgradeManager::Instance() : nullptr;
+    return initial + (upgrades && upgrades->IsRegistered("workers") ? upgrades->GetLevel("workers") : 0);
 }
 
 void GameManager::SetInitPoint(engine::Transform* point) { m_initPoint = point ? &point->gameObject() : nullptr; }

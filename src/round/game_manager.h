@@ -30,7 +30,7 @@ public:
     enum class GameState : int32_t { FRONT_END = 0, GAMEPLAY = 1, AUTOBANK = 2 };
 
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
-    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
+    static constexpr const char* OFFLINE_EARNINGS_UPGRADE = "offline_earnings";
     static constexpr std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1, 1, 1, 1};
 
     void StartGame() override;
@@ -40,6 +40,7 @@ public:
     void PauseGame() override;
     void UnpauseGame() override;
 
+    // The configured start crowd plus one pawn per "workers" level.
     int SizeOfMob() const;
     void SetInitPoint(engine::Transform* point);
     void RegisterDeliveryZone(engine::Component* zone);
@@ -48,7 +49,7 @@ public:
 
     engine::Component* CurrentDeliverZone() const { return m_deliveryZone.get(); }
     std::vector<engine::Component*> SpecialItems() const;
-    int64_t LevelTargetValue() const { return m_levelTargetValue; }
+    int64_t LevelTargetValue() const override { return m_levelTargetValue; }
     bool GameIsPlaying() const override { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
     bool GameIsAutoBanking() const { return m_gameState == GameState::AUTOBANK; }
     bool IsGamePaused() const { return m_gamePaused; }
@@ -62,6 +63,7 @@ public:
 
     engine::Handle<engine::Canvas> m_canvas;
     std::shared_ptr<ZBGameplay::UpgradeData> m_capacity, m_speed, m_workers;
+    std::shared_ptr<ZBGameplay::UpgradeData> m_offlineEarnings;  // optional: money per minute away
     std::string m_crowdPawnTemplate;
     std::string m_leaderTemplate;
     std::shared_ptr<engine::Material> m_cursorMaterial;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kReportHash = 0x374581bf999e07a7ull;
+constexpr uint64_t kReportHash = 0x94d03a8aca756ba8ull;
 
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";

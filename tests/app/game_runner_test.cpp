@@ -39,10 +39,11 @@ CommandLine Headless(int frames, uint64_t seed, const std::string& dataDir) {
 
 TEST(GameRunnerTest, SameSeedGivesIdenticalReports) {
     engine::Log::SetInfoEcho(false);
-    std::string dir = TempDir("determinism");
     std::string reports[2];
+    int run = 0;
     for (auto& report : reports) {
-        GameRunner runner(Headless(240, 99, dir));
+        // Each run from the same (fresh) saved state: a first run stores what a second would find.
+        GameRunner runner(Headless(240, 99, TempDir("determinism" + std::to_string(run++))));
         std::string error;
         ASSERT_TRUE(runner.StartUp(error)) << error;
         runner.RunLoop();

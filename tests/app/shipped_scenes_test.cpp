@@ -10,6 +10,8 @@
 #include "economy/bank/base_bank.h"
 #include "economy/bank/local_bank.h"
 #include "economy/bank/mivra_bank.h"
+#include "economy/upgrades/upgrade_handler.h"
+#include "economy/upgrades/upgrade_manager.h"
 #include "game_runner.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
@@ -87,6 +89,9 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     ASSERT_TRUE(engine::TimedTaskRunner::Exist());
     engine::Handle<engine::TimedTaskRunner> tasks(engine::TimedTaskRunner::Instance());
     EXPECT_EQ(SceneOf(tasks.get()), engine::SceneManager::PERSISTENT_SCENE_NAME);
+    ASSERT_EQ(world->FindObjectsOfType<UpgradeHandler>(true).size(), 1u);
+    engine::Handle<UpgradeHandler> upgrades(world->FindObjectOfType<UpgradeHandler>(true));
+    EXPECT_EQ(SceneOf(upgrades.get()), engine::SceneManager::PERSISTENT_SCENE_NAME);
     EXPECT_NE(ZBGameplay::MivraBank::Market(), nullptr) << "the market bank reads the publisher's balances";
     EXPECT_EQ(SceneOf(world->FindObjectOfType<Analytics>()), "Main");
     EXPECT_TRUE(engine::SocialNetwork::IsInitialized());
@@ -143,6 +148,8 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     EXPECT_EQ(world->FindObjectsOfType<BaseBank>(true).size(), 1u) << "the new Main's bank stood down";
     ASSERT_TRUE(tasks) << "the shared task runner died with Main";
     EXPECT_EQ(engine::TimedTaskRunner::Instance(), tasks.get());
+    ASSERT_TRUE(upgrades) << "the upgrade handler died with Main";
+    EXPECT_EQ(world->FindObjectsOfType<UpgradeHandler>(true).size(), 1u) << "the new Main's handler stood down";
     ASSERT_NE(ZBGameplay::MivraBank::Market(), nullptr);
     ZBGameplay::MivraBank::Market()->Credit("coins", 3);
     EXPECT_EQ(engine::Orvane::Market().GetBalance("coins"), 3) << "the market bank's balance is the publisher's";
@@ -164,6 +171,10 @@ TEST_F(ShippedScenesTest, LongLivedComponentsOutliveAContinueAndASingleModeReloa
     ASSERT_NE(GameManager::Instance()->player(), nullptr);
     EXPECT_EQ(GameManager::Instance()->player()->scene()->name(), StageFirstScene());
     EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::START_SCREEN);
+    // A "workers" level bought now adds exactly one shopper: one handler applies it.
+    const size_t pawns = GameManager::Instance()->Ragdolls().size();
+    ZBGameplay::UpgradeManager::Instance()->Upgrade("workers");
+    EXPECT_EQ(GameManager::Instance()->Ragdolls().size(), pawns + 1);
     EXPECT_TRUE(engine::Log::Errors().empty()) << engine::Log::Errors().front();
 }
 

@@ -11,7 +11,7 @@
 #include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
-#include "collection/collection_registration.h"
+#include "game_registration.h"
 #include "levels/levels_registration.h"
 #include "platform/publisher/publisher_registration.h"
 #include "platform/render/render_registration.h"
@@ -221,13 +221,7 @@ namespace {
 class ShippedScreensTest : public testing_support::WorldFixture {};
 
 TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
-    engine::RegisterUiComponents();
-    engine::RegisterRenderDataComponents();
-    RegisterLevelsComponents();
-    RegisterScreenComponents();
-    RegisterWidgetComponents();
-    engine::RegisterPublisherComponents();
-    RegisterCollectionComponents();
+    RegisterAllComponents();  // as the runner does: screens carry widgets of every subsystem
     engine::GameObject* canvasObject = Make("Canvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::CanvasScaler>();

@@ -94,11 +94,25 @@ def stage(level, index, rng):
     return {"objects": [root]}
 
 
+def upgrade_area(position):
+    # A mat beside the spawn: the leader stepping on it opens the upgrade panel.
+    return {"name": "UpgradeArea", "position": position, "components": [
+        {"type": "BoxCollider", "m_isTrigger": True, "m_size": [4.0, 2.0, 4.0]},
+        {"type": "UpgradeCollider"},
+        {"type": "MeshRenderer", "m_mesh": "Box", "m_size": [4.0, 0.04, 4.0], "m_center": [0.0, -0.98, 0.0],
+         "m_castShadows": False, "m_material": {"name": "UpgradeArea", "color": "#6FCF97"}}],
+        "children": [
+            {"name": "Arrow", "position": [0, -0.9, 0], "rotation": [90, 0, 0], "components": [
+                {"type": "MeshRenderer", "m_mesh": "Cone", "m_size": [1.2, 1.4, 0.05], "m_castShadows": False,
+                 "m_material": {"name": "UpgradeAreaArrow", "color": "#FFFFFF"}}]}]}
+
+
 def start_piece():
     length = 14.0
     objects = floor_and_walls(length, stripes=False)
     objects.append(box("Entrance", [0, 0.01, 4], [10, 0.02, 6], "#FFD6A5", collider=False, shadows=False))
     objects.append({"name": "SpawnPoint", "position": [0, 0, 8], "components": [{"type": "SpawnPoint"}]})
+    objects.append(upgrade_area([-9.0, 1.0, 9.0]))
     objects.append(box("BackWall", [0, 1.5, -0.5], [WIDTH + 2 * WALL, 3, 1], WALL_COLOUR, layer="Wall"))
     objects.append(invisible_walls(length))
     root = {"name": "StageStart", "components": [

@@ -78,6 +78,19 @@ void UpgradeManager::OnApplicationPause(bool paused) {
     }
 }
 
+void UpgradeManager::OnApplicationQuit() {
+    if (!m_hasOfflineEarnings || !m_initialised) return;
+    // Unless the pop-up is still waiting to pay: then the time away stays owed.
+    if (g_offlinePopUp.isShowing && g_offlinePopUp.isShowing()) return;
+    Zembrik::SetInt(WHILE_AWAY_TIME_STAMP_KEY, static_cast<int>(Now()));
+}
+
+std::vector<std::string> UpgradeManager::Names() const {
+    std::vector<std::string> names(m_upgradeIndex.size());
+    for (const auto& [name, index] : m_upgradeIndex) names[static_cast<size_t>(index)] = name;
+    return names;
+}
+
 void UpgradeManager::CheckOfflineEarnings() {
     const int64_t now = Now();
     const int64_t stamp = Zembrik::GetInt(WHILE_AWAY_TIME_STAMP_KEY, static_cast<int>(now));

@@ -57,6 +57,8 @@ public:
     void ResetOfflineTime();
     bool IsRegistered(std::string_view upgradeName) const { return m_upgradeIndex.contains(std::string(upgradeName)); }
     bool IsConfigured() const { return m_initialised; }
+    // The registered names in registration order.
+    std::vector<std::string> Names() const;
     bool HasOfflineEarnings() const { return m_hasOfflineEarnings; }
 
     // level -1 means the upgrade's current level.
@@ -90,6 +92,8 @@ public:
     void LastUpgradePurchasedForVideo(const std::string& type);
 
     void OnApplicationPause(bool paused) override;
+    // Quitting is going away too: the stamp is written so the next start pays from now.
+    void OnApplicationQuit() override;
 
 private:
     // The registry index, or -1 (logged, naming the operation) when not registered.

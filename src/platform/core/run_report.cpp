@@ -28,10 +28,34 @@ ReportWriter& ReportWriter::Object(const std::string& key) {
     return *m_children.back();
 }
 
+void ReportWriter::EmptyList(const std::string& key) {
+    for (const std::string& k : m_listKeys) {
+        if (k == key) return;
+    }
+    m_impl->json[key] = nlohmann::ordered_json::array();
+    m_listKeys.push_back(key);
+    m_lists.emplace_back();
+}
+
+ReportWriter& ReportWriter::AppendToList(const std::string& key) {
+    EmptyList(key);
+    for (size_t i = 0; i < m_listKeys.size(); ++i) {
+        if (m_listKeys[i] != key) continue;
+        m_lists[i].push_back(std::make_unique<ReportWriter>());
+        return *m_lists[i].back();
+    }
+    return *this;  // not reached: EmptyList made the list
+}
+
 struct ReportWriter::Builder {
     static nlohmann::ordered_json Build(const ReportWriter& w) {
         nlohmann::ordered_json out = w.m_impl->json;
         for (size_t i = 0; i < w.m_childKeys.size(); ++i) out[w.m_childKeys[i]] = Build(*w.m_children[i]);
+        for (size_t i = 0; i < w.m_listKeys.size(); ++i) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const auto& item : w.m_lists[i]) list.push_back(Build(*item));
+            out[w.m_listKeys[i]] = std::move(list);
+        }
         return out;
     }
 };

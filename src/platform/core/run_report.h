@@ -26,6 +26,10 @@ public:
     void Set(const std::string& key, const std::vector<std::string>& values);
     // A nested object; the returned writer lives as long as this one.
     ReportWriter& Object(const std::string& key);
+    // A new object at the end of the list under key (an empty list is written too, once asked for).
+    ReportWriter& AppendToList(const std::string& key);
+    // The list under key, empty, when nothing is appended.
+    void EmptyList(const std::string& key);
 
     std::string Dump(int indent = 2) const;
 
@@ -35,6 +39,8 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::vector<std::unique_ptr<ReportWriter>> m_children;
     std::vector<std::string> m_childKeys;
+    std::vector<std::string> m_listKeys;
+    std::vector<std::vector<std::unique_ptr<ReportWriter>>> m_lists;
 };
 
 namespace RunReport {

@@ -29,6 +29,7 @@ void BucketGameplaySubmodule::AddKeys(engine::KeyBucketMap& keyBucketDict) {
                             VISITS_TO_PRIZE_BOX_SCREEN_NO_COSMETIC,
                             UPGRADE_AFFORD_COUNT,
                             UPGRADE_DECAY,
+                            STARTING_MONEY_GIVEN,
                             OBJECT_CUSTOMISATION_ITEMS_UNLOCKED,
                             OBJECT_CUSTOMISATION_ITEMS_EQUIPPED,
                             OBJECT_CUSTOMISATION_RANDOM_UNLOCK_INDEX}) {

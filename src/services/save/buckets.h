@@ -37,6 +37,7 @@ public:
     static constexpr const char* VISITS_TO_PRIZE_BOX_SCREEN_NO_COSMETIC = "visits_to_prize_box_screen_no_cosmetic";
     static constexpr const char* UPGRADE_AFFORD_COUNT = "upgrade_afford_cost";
     static constexpr const char* UPGRADE_DECAY = "upgrade_decay";
+    static constexpr const char* STARTING_MONEY_GIVEN = "starting_money_given";
     static constexpr const char* OBJECT_CUSTOMISATION_ITEMS_UNLOCKED = "zbgameplay_object_customisation_unlocked_items";
     static constexpr const char* OBJECT_CUSTOMISATION_ITEMS_EQUIPPED = "zbgameplay_object_customisation_equipped_items";
     static constexpr const char* OBJECT_CUSTOMISATION_RANDOM_UNLOCK_INDEX = "object_customisation_random_unlock_index";

@@ -73,6 +73,7 @@ public:
     void PauseGame() override {}
     void UnpauseGame() override {}
     bool GameIsPlaying() const override { return started > 0; }
+    int64_t LevelTargetValue() const override { return 0; }
 
 protected:
     void Awake() override { RoundControl::Register(*this); }

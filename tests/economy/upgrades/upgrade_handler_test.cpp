@@ -6,6 +6,7 @@
 #include "economy/economy_fixture.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/gameplay_events.h"
+#include "platform/core/scene_manager.h"
 #include "services/facade/zembrik.h"
 
 namespace {
@@ -83,6 +84,57 @@ TEST_F(UpgradeHandlerTest, ADestroyedHandlerNoLongerReacts) {
     Step();
     UpgradeManager::Instance()->Upgrade("workers");
     EXPECT_EQ(recorder.Count("crowd"), 0u);
+}
+
+TEST_F(UpgradeHandlerTest, TheStartingMoneyIsGivenOnceNotOnEveryRun) {
+    MakeHandler();
+    ASSERT_EQ(BaseBank::Instance()->Money(), UpgradeHandler::STARTING_MONEY);
+    ASSERT_TRUE(BaseBank::Instance()->Purchase(300));
+    Restart();
+    for (const char* name : {"capacity", "speed", "workers"}) {
+        UpgradeManager::Instance()->Register(name, UpgradeData::Load(std::string("Upgrades/") + name));
+    }
+    MakeHandler();
+    EXPECT_EQ(BaseBank::Instance()->Money(), UpgradeHandler::STARTING_MONEY - 300);
+}
+
+TEST_F(UpgradeHandlerTest, APlayerWithAStoredBalanceFromBeforeIsNotGivenItAgain) {
+    Zembrik::SetLong("simple_bank_money", 250);
+    MakeHandler();
+    EXPECT_EQ(BaseBank::Instance()->Money(), 250);
+    EXPECT_TRUE(Zembrik::GetBool(UpgradeHandler::STARTING_MONEY_GIVEN_KEY, false));
+}
+
+TEST_F(UpgradeHandlerTest, OneHandlerLivesForTheRunInThePersistentScene) {
+    UpgradeHandler* first = MakeHandler();
+    EXPECT_EQ(first->gameObject().scene(), &world->scenes().PersistentScene());
+    engine::Handle<UpgradeHandler> second(MakeHandler());  // the main scene built again
+    Step();
+    EXPECT_FALSE(second) << "a second handler would apply every purchase twice";
+    UpgradeManager::Instance()->Upgrade("workers");
+    EXPECT_EQ(recorder.Count("crowd"), 1u);
+    EXPECT_EQ(BaseBank::Instance()->Money(), UpgradeHandler::STARTING_MONEY);
+}
+
+TEST_F(UpgradeHandlerTest, ASpeedBoughtBeforeIsHandedToTheCrowdOnTheFirstTick) {
+    Zembrik::SetInt("upgrade_manager_upgrade", 3, "speed");
+    Restart();
+    for (const char* name : {"capacity", "speed", "workers"}) {
+        UpgradeManager::Instance()->Register(name, UpgradeData::Load(std::string("Upgrades/") + name));
+    }
+    ListenToSpeed();
+    MakeHandler();
+    EXPECT_TRUE(recorder.events.empty());
+    Step();
+    const float expected = UpgradeData::Load("Upgrades/speed")->GetValue(3, true);
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"speed:" + std::to_string(expected)});
+}
+
+TEST_F(UpgradeHandlerTest, AtTheFirstSpeedLevelTheTuningsSpeedStands) {
+    ListenToSpeed();
+    MakeHandler();
+    Step(2);
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST(ProjectBuckets, SubmoduleBucketComesFirstAndRegistersAllItsKeysInOrder) {
     EXPECT_EQ(buckets[1]->GetBucketKey(), "BUCKET_GAMEPLAY");
     engine::KeyBucketMap map;
     buckets[0]->AddKeys(map);
-    EXPECT_EQ(map.size(), 27u);
-    for (const char* key : {"upgrade_unafford_cost", "equiped_items", "seen_cosmetics", "upgrade_afford_cost",
+    EXPECT_EQ(map.size(), 28u);
+    for (const char* key : {"upgrade_unafford_cost", "starting_money_given", "equiped_items", "seen_cosmetics", "upgrade_afford_cost",
                             "zbgameplay_object_customisation_equipped_items", "object_customisation_random_unlock_index"}) {
         EXPECT_EQ(map.count(key), 1u) << key;
     }
