@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build play test bench asan fuzz clean
+.PHONY: all deps configure build play test bench asan tsan fuzz clean
 
 all: build
 
@@ -38,6 +38,10 @@ fuzz:
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# ThreadSanitizer over the tests that run code on several threads (see tests/CMakeLists.txt).
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
 
 clean:
 	rm -rf build

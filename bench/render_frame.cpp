@@ -78,7 +78,7 @@ void BuildScene(engine::World& world, int pawns, int goods) {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(pawns))));
     for (int i = 0; i < pawns; ++i) {
         GameObject* pawn = world.CreateGameObject("Pawn");
-        pawn->transform().SetPosition({(static_cast<float>(i % side) - side * 0.5f) * 0.7f, 0.0f,
+        pawn->transform().SetPosition({(static_cast<float>(i % side) - static_cast<float>(side) * 0.5f) * 0.7f, 0.0f,
                                        static_cast<float>(i / side) * 0.7f});
         pawn->transform().SetEulerAngles({0.0f, static_cast<float>(i * 37 % 360), 0.0f});
         MeshRenderer* figure = AddPart(*pawn, world, pawns > 12 ? PrimitiveMesh::FigureLow : PrimitiveMesh::Figure,

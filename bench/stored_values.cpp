@@ -41,7 +41,7 @@ void BM_TenThousandWritesThenSave(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        for (int i = 0; i < kSlots; ++i) core.SetInt("upgrade_manager_upgrade", round + i, store.subKeys[i]);
+        for (int i = 0; i < kSlots; ++i) core.SetInt("upgrade_manager_upgrade", round + i, store.subKeys[static_cast<size_t>(i)]);
         core.SaveBucketData();
     }
     state.SetItemsProcessed(state.iterations() * kSlots);
@@ -52,11 +52,11 @@ BENCHMARK(BM_TenThousandWritesThenSave)->Unit(benchmark::kMillisecond);
 void BM_TenThousandCachedReads(benchmark::State& state) {
     TempStore store;
     engine::OrvaneCore& core = engine::Orvane::Core();
-    for (int i = 0; i < kSlots; ++i) core.SetInt("upgrade_manager_upgrade", i, store.subKeys[i]);
+    for (int i = 0; i < kSlots; ++i) core.SetInt("upgrade_manager_upgrade", i, store.subKeys[static_cast<size_t>(i)]);
     core.SaveBucketData();
     for (auto _ : state) {
         int64_t sum = 0;
-        for (int i = 0; i < kSlots; ++i) sum += core.GetInt("upgrade_manager_upgrade", 0, store.subKeys[i]);
+        for (int i = 0; i < kSlots; ++i) sum += core.GetInt("upgrade_manager_upgrade", 0, store.subKeys[static_cast<size_t>(i)]);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kSlots);

@@ -9,8 +9,6 @@
 #include "items/props/props_registration.h"
 #include "economy/economy_registration.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager_registration.h"
-#include "flow/game_manager/game_report.h"
 #include "items/items_registration.h"
 #include "levels/levels_registration.h"
 #include "platform/audio/audio_registration.h"
@@ -19,9 +17,12 @@
 #include "platform/haptics/haptics_registration.h"
 #include "platform/physics/physics_registration.h"
 #include "platform/publisher/publisher_registration.h"
+#include "platform/ragdoll/ragdoll_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/tasks/timed_task_runner.h"
 #include "platform/ui/ui_registration.h"
+#include "round/game_manager_registration.h"
+#include "round/game_report.h"
 #include "services/facade/services_registration.h"
 #include "services/http/http_registration.h"
 #include "startup_asset_check.h"
@@ -37,6 +38,7 @@ void RegisterAllComponents() {
     engine::RegisterRenderDataComponents();
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
+    engine::RegisterRagdollComponents();
     engine::RegisterUiComponents();
     engine::RegisterCameraComponents();
     engine::RegisterPublisherComponents();

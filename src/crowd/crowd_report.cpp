@@ -48,7 +48,7 @@ void RegisterCrowdReport() {
     if (registered) return;
     registered = true;
     engine::RunReport::AddContributor([](engine::ReportWriter& writer) {
-        const FlockManager* manager = FlockManager::Instance();
+        const FlockManager* manager = FlockManager::Find();
         if (!manager) return;
         CrowdReport::Measure(*manager).Write(writer.Object("crowd"));
     });

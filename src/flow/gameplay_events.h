@@ -2,13 +2,13 @@
 // The round's static publish/subscribe hub: the parts of a round announce what
 // happened here and listen for each other without holding references.
 //
-// Naming. Each event is a static MulticastEvent member named after the event; its
-// subscribe and unsubscribe pair are the member's Subscribe and Unsubscribe, and its
-// raise operation is the static Send... function:
+// Naming. Each event is a static MulticastEvent member named after the event; a
+// listener connects with the member's Connect and keeps the token in a SubscriptionSet,
+// and the raise operation is the static Send... function:
 //
-//   GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
+//   m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
 //   GameplayEvents::SendGameStartedEvent();
-//   GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
+//   m_events.reset();  // in OnDestroy
 //
 // A listener subscribes when it is created or enabled and unsubscribes with the same
 // target and method when it is destroyed: the lists are static and outlive scenes, so

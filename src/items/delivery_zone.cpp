@@ -3,7 +3,7 @@
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
 #include "items/coin.h"
 #include "items/pickup_manager.h"
@@ -50,7 +50,7 @@ void DeliveryZone::Awake() {
 
 void DeliveryZone::Start() {
     m_characterReferenceLayer = engine::ProjectSettings::NameToLayer("CharacterReference");
-    if (GameManager::Exist()) GameManager::Instance()->RegisterDeliveryZone(this);
+    if (RoundControl* round = RoundControl::Find()) round->RegisterDeliveryZone(this);
 }
 
 engine::Vector3 DeliveryZone::BinPosition() const {

@@ -7,7 +7,7 @@
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
 #include "items/cash_pile_controller.h"
 #include "items/delivery_zone.h"
@@ -384,7 +384,7 @@ void Pickupable::Land() {
 void Pickupable::Update() {
     // Most goods wait for nothing: the game manager is asked only by those that do.
     if (m_waitingToBeDelivered || m_waitingToBeAutoBanked) {
-        const bool autoBanking = GameManager::Exist() && GameManager::Instance()->GameIsAutoBanking();
+        const bool autoBanking = RoundControl::Find() && RoundControl::Find()->GameIsAutoBanking();
         if (m_waitingToBeDelivered && !autoBanking) TryToDeliver();
         if (m_waitingToBeAutoBanked && autoBanking) TryToAutoBank();
     }

@@ -1,6 +1,6 @@
 #include "items/special_item.h"
 
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/game_object.h"
 
@@ -9,7 +9,7 @@ void SpecialItem::DescribeFields(engine::FieldTable<SpecialItem>& t) {
 }
 
 void SpecialItem::Start() {
-    if (GameManager::Exist()) GameManager::Instance()->RegisterSpecialItem(this);
+    if (RoundControl* round = RoundControl::Find()) round->RegisterSpecialItem(this);
     m_pickedUp = true;
     gameObject().SetActive(false);
 }

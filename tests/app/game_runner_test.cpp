@@ -14,6 +14,7 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
+#include "support/invariants.h"
 #include "support/run_executable.h"
 
 namespace {
@@ -97,6 +98,7 @@ TEST(GameRunnerTest, ExecutableExitCodesAndReportFile) {
 namespace {
 
 TEST(GameRunnerStartUpTest, MissingOrBrokenTuningStopsStartUpNamingTheFile) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     std::string root = TempDir("assets");
     std::filesystem::create_directories(root + "/Scenes");

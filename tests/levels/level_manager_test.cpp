@@ -11,6 +11,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/publisher/orvane.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -168,6 +169,7 @@ TEST_F(LevelSelectTest, TheChosenScenesStageReplacesTheStageOnTheFloorNextToMain
 }
 
 TEST_F(LevelSelectTest, AnEntryOutsideTheListOrTheLevelOrderIsNamedAndChangesNothing) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     auto* picker = Make("Picker")->AddComponent<ZBGameplay::LevelSelect>();
     picker->m_levelNames = {"Nowhere"};

@@ -3,6 +3,7 @@
 #include "levels/scenario/level_data_local.h"
 #include "levels/scenario/scene_list_data.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ TEST_F(SceneListAssetTest, ListsReadFromAssetsWithTypedCustomData) {
 }
 
 TEST_F(SceneListAssetTest, BrokenReferencesNameTheFiles) {
+    testing_support::ExpectLoggedErrors();
     std::string error;
     EXPECT_FALSE(engine::AssetRef<MultiSceneListData>::Load("Levels/Absent", error));
     EXPECT_NE(error.find("Levels/Absent"), std::string::npos) << error;

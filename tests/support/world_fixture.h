@@ -37,7 +37,7 @@ struct Recorder {
     void Clear() { events.clear(); }
     size_t Count(const std::string& e) const {
         size_t n = 0;
-        for (const auto& x : events) n += x == e ? 1 : 0;
+        for (const auto& x : events) n += x == e ? 1u : 0u;
         return n;
     }
 };

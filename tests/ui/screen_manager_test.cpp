@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/window/back_action.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 #include "game_registration.h"
@@ -153,6 +154,7 @@ TEST_F(ScreenManagerTest, AScreenTemplateFieldNamingNoTemplateFailsItsLoad) {
 }
 
 TEST_F(ScreenManagerTest, FailuresLeaveTheStackAsItWas) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     EXPECT_EQ(screens->ReplaceScreen(P("First")), nullptr);  // empty stack
     EXPECT_EQ(screens->PopScreen(), nullptr);

@@ -30,19 +30,17 @@ const ConfigParams& Config() {
 
 CameraController::CameraController() { engine::LatestInstance<CameraController>::Set(this); }
 
-CameraController* CameraController::Instance() { return engine::LatestInstance<CameraController>::Get(); }
+CameraController* CameraController::Find() { return engine::LatestInstance<CameraController>::Get(); }
+CameraController& CameraController::Require() { return engine::LatestInstance<CameraController>::Require(); }
 
 void CameraController::SetMobSizeSource(std::function<int()> source) { MobSizeSource() = std::move(source); }
 
 void CameraController::Awake() {
-    GameplayEvents::CrowdUpgraded.Subscribe(BasicDelegate::Bind<&CameraController::OnCrowdUpgraded>(this));
-    m_subscribed = true;
+    m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&CameraController::OnCrowdUpgraded>(this));
 }
 
 void CameraController::OnDestroy() {
-    if (!m_subscribed) return;
-    GameplayEvents::CrowdUpgraded.Unsubscribe(BasicDelegate::Bind<&CameraController::OnCrowdUpgraded>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void CameraController::Start() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+#include "flow/events/subscription.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -40,7 +41,11 @@ public:
 
     CameraController();
 
-    static CameraController* Instance();
+    // The latest camera controller of the current world, or null; Require() asserts one
+    // exists. (Instance() is the older name of Find(): it never creates one.)
+    static CameraController* Find();
+    static CameraController& Require();
+    static CameraController* Instance() { return Find(); }
 
     // The in-game virtual camera's follow offset.
     engine::Vector3 CameraOffset() const;
@@ -90,5 +95,5 @@ private:
     float m_camZoomOutIncrements = 0.0f;
     float m_camZoomOutDuration = 0.0f;
     engine::Animator* m_animator = nullptr;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -7,7 +7,7 @@
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "crowd/pawn/pawn_zone_sources.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -70,7 +70,7 @@ void PawnCarrier::OnDestroy() {
 
 bool PawnCarrier::GameIsAutoBanking() const {
     if (s_gameIsAutoBanking) return s_gameIsAutoBanking();
-    return GameManager::Exist() && GameManager::Instance()->GameIsAutoBanking();
+    return RoundControl::Find() && RoundControl::Find()->GameIsAutoBanking();
 }
 
 // --- touching goods ---

@@ -1,5 +1,7 @@
 #include "crowd/control/control_ftue.h"
 
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 
-void ControlFTUE::GOEvent() { GameManager::Instance()->StartGame(); }
+void ControlFTUE::GOEvent() {
+    if (RoundControl* round = RoundControl::Find()) round->StartGame();
+}

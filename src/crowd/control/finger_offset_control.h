@@ -11,6 +11,7 @@
 // Editor fields: "m_deadZone" (screen widths, default 0.05), "m_factor" (default 1).
 #include "crowd/control/controllable_slot.h"
 #include "crowd/control/touch_area.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -85,13 +86,10 @@ protected:
 
 private:
     void Listen(bool on) {
-        if (on == m_subscribed) return;
-        m_subscribed = on;
-        const auto handler = InputEvent::Bind<&FingerOffsetControl::OnInput>(this);
-        if (on) {
-            TouchArea::Input.Subscribe(handler);
-        } else {
-            TouchArea::Input.Unsubscribe(handler);
+        if (!on) {
+            m_input.reset();
+        } else if (!m_input.connected()) {
+            m_input = TouchArea::Input.Connect(InputEvent::Bind<&FingerOffsetControl::OnInput>(this));
         }
     }
     void OnInput(PressType press) {
@@ -114,11 +112,11 @@ private:
 
     const bool m_followFinger;
     const Listening m_listening;
-    bool m_subscribed = false;
     ControllableSlot<Controllable> m_controllable;
     bool m_mouseDown = false;
     engine::Vector3 m_anchor;
     bool m_moving = false;
+    Subscription m_input;
 };
 
 }  // namespace ZBGameplay

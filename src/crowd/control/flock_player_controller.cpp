@@ -16,18 +16,13 @@ void FlockPlayerController::DescribeFields(engine::FieldTable<FlockPlayerControl
 }
 
 void FlockPlayerController::Awake() {
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&FlockPlayerController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockPlayerController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockPlayerController::OnGamePaused>(this));
-    m_subscribed = true;
+    m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&FlockPlayerController::OnGameStarted>(this));
+    m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockPlayerController::OnTimeOut>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockPlayerController::OnGamePaused>(this));
 }
 
 void FlockPlayerController::OnDestroy() {
-    if (!m_subscribed) return;
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&FlockPlayerController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockPlayerController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockPlayerController::OnGamePaused>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void FlockPlayerController::Start() {
@@ -90,7 +85,7 @@ void FlockPlayerController::MoveLeader() {
         return;
     }
     engine::Vector3 velocity = m_direction * m_speed;
-    if (FlockManager* manager = FlockManager::Instance()) {
+    if (FlockManager* manager = FlockManager::Find()) {
         if (FlockAgentPawn* nearest = manager->GetClosestPawn(pawn)) {
             velocity = leader_stick::Leash(pawn->GetPosition(), velocity, world().time().deltaTime,
                                            nearest->GetPosition());

@@ -12,6 +12,7 @@
 // Editor fields: "m_arrow" (the direction arrow, shown while the player may steer),
 // "m_pawn" (the leader pawn).
 #include "crowd/control/leader_stick.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -65,5 +66,5 @@ private:
     bool m_pressing = false;
     bool m_isTimeOut = false;
     engine::Vector3 m_direction;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -28,26 +28,21 @@ void VirtualJoystick::ResetStickPosition() {
 }
 
 void VirtualJoystick::OnEnable() {
-    if (m_subscribed) return;
-    TouchArea::Input.Subscribe(InputEvent::Bind<&VirtualJoystick::OnInput>(this));
-    m_subscribed = true;
+    if (!m_events.empty()) return;
+    m_events += TouchArea::Input.Connect(InputEvent::Bind<&VirtualJoystick::OnInput>(this));
 }
 
 void VirtualJoystick::OnDisable() {
+    m_events.reset();
     if (m_mouseDown) {
         if (auto* c = m_controllable.get()) c->ControlStop();
     }
-    TouchArea::Input.Unsubscribe(InputEvent::Bind<&VirtualJoystick::OnInput>(this));
-    m_subscribed = false;
     m_mouseDown = false;
     m_moving = false;
 }
 
 void VirtualJoystick::OnDestroy() {
-    // Disabling normally unsubscribed already; a component destroyed while disabled
-    // never subscribed.
-    TouchArea::Input.Unsubscribe(InputEvent::Bind<&VirtualJoystick::OnInput>(this));
-    m_subscribed = false;
+    m_events.reset();
     if (m_mouseDown) {
         if (auto* c = m_controllable.get()) c->ControlStop();
         m_mouseDown = false;

@@ -12,6 +12,7 @@
 #include "crowd/control/controllable_slot.h"
 #include "crowd/control/controllables.h"
 #include "crowd/control/touch_area.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -68,7 +69,7 @@ private:
     engine::Vector3 m_initialMousePress;
     bool m_moving = false;
     bool m_useFixedUpdate = false;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

@@ -14,7 +14,7 @@ constexpr float kMaxPersonalSpace = 1.25f;
 
 FlockAIController::FlockAIController() = default;
 
-FlockAIController::~FlockAIController() { Unsubscribe(); }
+FlockAIController::~FlockAIController() = default;
 
 void FlockAIController::DescribeFields(engine::FieldTable<FlockAIController>& t) {
     t.Field("m_pawn", &FlockAIController::m_pawn).Field("m_followMode", &FlockAIController::m_followMode);
@@ -24,28 +24,19 @@ FlockAgentPawn* FlockAIController::pawn() const { return m_pawn.get(); }
 FlockAgentPawn* FlockAIController::leaderPawn() const { return m_leaderPawn.get(); }
 
 void FlockAIController::Awake() {
-    if (m_subscribed) return;
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
-    m_subscribed = true;
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
+    m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
 }
 
-void FlockAIController::Unsubscribe() {
-    if (!m_subscribed) return;
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&FlockAIController::OnGameStarted>(this));
-    GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAIController::OnTimeOut>(this));
-    GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAIController::OnGamePaused>(this));
-    m_subscribed = false;
-}
-
-void FlockAIController::OnDestroy() { Unsubscribe(); }
+void FlockAIController::OnDestroy() { m_events.reset(); }
 
 void FlockAIController::Start() {
     m_personalSpaceWeighting =
         ZBGameplay::Utils::Lerp(kMinPersonalSpace, kMaxPersonalSpace, world().random().Range(0.0f, 1.0f));
     if (!m_pawn) m_pawn = GetComponent<FlockAgentPawn>();
-    if (FlockManager* manager = FlockManager::Instance()) m_leaderPawn = manager->GetPlayerPawn();
+    if (FlockManager* manager = FlockManager::Find()) m_leaderPawn = manager->GetPlayerPawn();
 }
 
 void FlockAIController::OnGameStarted() { m_canMove = true; }
@@ -61,7 +52,7 @@ void FlockAIController::OnGamePaused(bool paused) {
 }
 
 engine::Vector3 FlockAIController::CalculateVelocity() {
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     FlockAgentPawn* self = m_pawn.get();
     FlockAgentPawn* leader = m_leaderPawn.get();
     if (!manager || !self || !leader) return engine::Vector3::zero();
@@ -82,7 +73,7 @@ void FlockAIController::Update() {
         self->SetTargetVelocity(engine::Vector3::zero());
         return;
     }
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     // The leader may be handed to the manager after this pawn's first frame.
     if (!m_leaderPawn && manager) m_leaderPawn = manager->GetPlayerPawn();
     if (!manager || !m_leaderPawn) {

@@ -3,6 +3,7 @@
 // leader and away from close neighbours, capped at the crowd's top speed. It may
 // move from its first frame; a time-out stops it for good, a pause until resumed.
 #include "crowd/flock/flock_steering.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -43,7 +44,6 @@ private:
     void OnGameStarted();
     void OnTimeOut();
     void OnGamePaused(bool paused);
-    void Unsubscribe();
 
     engine::Handle<FlockAgentPawn> m_leaderPawn;
     float m_personalSpaceWeighting = 1.0f;
@@ -51,5 +51,5 @@ private:
     bool m_isTimeOut = false;
     engine::Vector3 m_lastKnownVelocity;
     FollowMode m_followMode = FollowMode::NORMAL;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

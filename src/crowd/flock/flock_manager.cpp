@@ -19,14 +19,11 @@ constexpr float kCellSlack = 1.001f;
 FlockManager::FlockManager() { engine::LatestInstance<FlockManager>::Set(this); }
 
 FlockManager::~FlockManager() {
-    if (m_subscribed) {
-        GameplayEvents::AutoBankComplete.Unsubscribe(BasicDelegate::Bind<&FlockManager::OnAutoBankComplete>(this));
-        GameplayEvents::Speed.Remove(FloatDelegate::Bind<&FlockManager::UpdateSpeed>(this));
-    }
     if (engine::LatestInstance<FlockManager>::Get() == this) engine::LatestInstance<FlockManager>::Set(nullptr);
 }
 
-FlockManager* FlockManager::Instance() { return engine::LatestInstance<FlockManager>::Get(); }
+FlockManager* FlockManager::Find() { return engine::LatestInstance<FlockManager>::Get(); }
+FlockManager& FlockManager::Require() { return engine::LatestInstance<FlockManager>::Require(); }
 
 void FlockManager::DescribeFields(engine::FieldTable<FlockManager>& t) {
     t.Field("m_repulsiveRange", &FlockManager::m_repulsiveRange)
@@ -40,10 +37,9 @@ void FlockManager::DescribeFields(engine::FieldTable<FlockManager>& t) {
 }
 
 void FlockManager::Awake() {
-    if (m_subscribed) return;
-    GameplayEvents::AutoBankComplete.Subscribe(BasicDelegate::Bind<&FlockManager::OnAutoBankComplete>(this));
-    GameplayEvents::Speed.Add(FloatDelegate::Bind<&FlockManager::UpdateSpeed>(this));
-    m_subscribed = true;
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::AutoBankComplete.Connect(BasicDelegate::Bind<&FlockManager::OnAutoBankComplete>(this));
+    m_events += GameplayEvents::Speed.Connect(FloatDelegate::Bind<&FlockManager::UpdateSpeed>(this));
 }
 
 void FlockManager::Start() {
@@ -51,10 +47,7 @@ void FlockManager::Start() {
 }
 
 void FlockManager::OnDestroy() {
-    if (!m_subscribed) return;
-    GameplayEvents::AutoBankComplete.Unsubscribe(BasicDelegate::Bind<&FlockManager::OnAutoBankComplete>(this));
-    GameplayEvents::Speed.Remove(FloatDelegate::Bind<&FlockManager::UpdateSpeed>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void FlockManager::OnAutoBankComplete() { ClearAgentList(); }

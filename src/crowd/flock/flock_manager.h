@@ -16,6 +16,7 @@
 
 #include "crowd/flock/flock_spatial_grid.h"
 #include "crowd/flock/flock_steering.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -27,7 +28,11 @@ public:
     FlockManager();
     ~FlockManager() override;
 
-    static FlockManager* Instance();
+    // The latest flock manager of the current world, or null; Require() asserts one exists.
+    // (Instance() is the older name of Find(): it never creates one.)
+    static FlockManager* Find();
+    static FlockManager& Require();
+    static FlockManager* Instance() { return Find(); }
 
     // --- the crowd ---
     void AddFlockAgentPawn(FlockAgentPawn* pawn);
@@ -94,7 +99,7 @@ private:
     float m_maxVelocity = 0.0f;
     engine::Handle<FlockAgentPawn> m_playerPawn;
     std::vector<engine::Handle<FlockAgentPawn>> m_flockAgentPawns;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     int m_fallsTotal = 0;
 
     // Snapshot of the list for the queries, by slot.

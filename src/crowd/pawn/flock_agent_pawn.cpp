@@ -10,8 +10,8 @@
 #include "crowd/pawn/pawn_zone_sources.h"
 #include "crowd/pawn/rag_doll.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/mathf.h"
@@ -42,14 +42,7 @@ int FlockAgentPawn::AnimatorLabelHash(const char* label) { return engine::Animat
 
 FlockAgentPawn::FlockAgentPawn() = default;
 
-FlockAgentPawn::~FlockAgentPawn() {
-    if (m_subscribed) {
-        GameplayEvents::ControllerLeftTruck.Unsubscribe(
-            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-    }
-}
+FlockAgentPawn::~FlockAgentPawn() = default;
 
 void FlockAgentPawn::DescribeFields(engine::FieldTable<FlockAgentPawn>& t) {
     t.Field("m_rigidbody", &FlockAgentPawn::m_rigidbody)
@@ -77,12 +70,11 @@ engine::Transform* FlockAgentPawn::ragdollHips() const {
 
 void FlockAgentPawn::Awake() {
     if (!m_rigidbody) m_rigidbody = GetComponent<engine::Rigidbody>();
-    if (m_subscribed) return;
+    if (!m_events.empty()) return;
     // Delivery announcements (ControllerNearTruck) belong to the carrying code.
-    GameplayEvents::ControllerLeftTruck.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-    GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-    m_subscribed = true;
+    m_events += GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
+    m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
 }
 
 void FlockAgentPawn::Start() {
@@ -93,7 +85,7 @@ void FlockAgentPawn::Start() {
 
     m_canFallOver = false;
     StartTask(FallOverCooldown());
-    if (FlockManager* manager = FlockManager::Instance()) manager->AddFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->AddFlockAgentPawn(this);
     m_myRunningTransitionLabel = m_runningTransitionLabels[world().random().Range(0, 4)];
     m_runningLabelHash = engine::Animator::StringToHash(m_myRunningTransitionLabel);
     m_speedRecorder = GetComponent<ZBGameplay::SpeedRecorder>();
@@ -106,15 +98,9 @@ void FlockAgentPawn::Start() {
 }
 
 void FlockAgentPawn::OnDestroy() {
-    if (m_subscribed) {
-        GameplayEvents::ControllerLeftTruck.Unsubscribe(
-            BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
-        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
-        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
-        m_subscribed = false;
-    }
+    m_events.reset();
     // A destroyed pawn must not stay in the crowd's queries.
-    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }
 
 // --- movement ---
@@ -182,8 +168,8 @@ void FlockAgentPawn::MatchTargetVelocity() {
     if (!IsPlayerPawn()) CheckBalance(desired, GetPosition());
 
     // Asked only of a manager that exists: the pawn must not create one.
-    const bool playing = s_gameIsPlaying ? s_gameIsPlaying()
-                                         : (GameManager::Exist() && GameManager::Instance()->GameIsPlaying());
+    const RoundControl* round = s_gameIsPlaying ? nullptr : RoundControl::Find();
+    const bool playing = s_gameIsPlaying ? s_gameIsPlaying() : (round && round->GameIsPlaying());
     ApplyAnimation(playing ? desired.magnitude() : (rb ? rb->velocity().magnitude() : 0.0f));
     ApplyDesiredVelocity(desired);
 }
@@ -278,7 +264,7 @@ void FlockAgentPawn::ApplyDesiredVelocity(engine::Vector3 desired) {
         ForgetVelocityBaseline();
         return;
     }
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     const float multiplier = manager ? manager->forceMultiplier() : 1.0f;
     const float threshold = manager ? manager->forceThreshold() : 0.1f;
     const engine::Vector3 force = error * multiplier;
@@ -357,7 +343,7 @@ void FlockAgentPawn::Haptic() {
 void FlockAgentPawn::NoteFall() {
     ++m_fallCount;
     GameplayEvents::SendPawnFellEvent();
-    if (FlockManager* manager = FlockManager::Instance()) manager->NoteFall();
+    if (FlockManager* manager = FlockManager::Find()) manager->NoteFall();
 }
 
 void FlockAgentPawn::FallOver() {
@@ -451,7 +437,7 @@ void FlockAgentPawn::RemoveFromFlock() {
     // Goods held by a pawn that leaves must not stay jointed to it.
     if (PawnCarrier* carrier = GetComponent<PawnCarrier>()) carrier->ReleaseAll();
     for (int hand = 0; hand < static_cast<int>(m_pickupCarriedInHand.size()); ++hand) SetCarriedItem(hand, nullptr);
-    if (FlockManager* manager = FlockManager::Instance()) manager->RemoveFlockAgentPawn(this);
+    if (FlockManager* manager = FlockManager::Find()) manager->RemoveFlockAgentPawn(this);
 }
 
 void FlockAgentPawn::PlayThrowAnim() {

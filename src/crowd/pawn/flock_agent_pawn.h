@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -234,7 +235,7 @@ private:
     int m_pickupableLayer = -1;
     int m_currentLod = -1;
     int m_fallCount = 0;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     bool m_positionKnown = false;
 
     // Balance (see the top of the file).

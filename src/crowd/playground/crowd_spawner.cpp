@@ -70,8 +70,8 @@ void CrowdSpawner::Start() {
     }
     m_leader = leaderPawn;
     m_started = true;
-    if (FlockManager* manager = FlockManager::Instance()) manager->SetPlayerFlockAgentPawn(leaderPawn);
-    if (CameraController* camera = CameraController::Instance()) {
+    if (FlockManager* manager = FlockManager::Find()) manager->SetPlayerFlockAgentPawn(leaderPawn);
+    if (CameraController* camera = CameraController::Find()) {
         camera->SetTarget(&leaderObject->transform(), CameraController::CameraCode::IN_GAME);
     }
 

@@ -38,16 +38,12 @@ void BaseBank::Init() {
     // zero, which would count the whole balance as earned.
     m_moneyAtStartOfStage = balance;
     m_newBankValue = balance;
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
-    MoneyValueChanged.Subscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
-    m_subscribed = true;
+    m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
+    m_events += MoneyValueChanged.Connect(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
 }
 
 void BaseBank::OnDestroy() {
-    if (!m_subscribed) return;
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&BaseBank::OnGameStarted>(this));
-    MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void BaseBank::OnGameStarted() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/events/subscription.h"
 #include "flow/gameplay_events.h"
 #include "platform/core/singleton_component.h"
 
@@ -63,7 +64,7 @@ protected:
 private:
     void OnGameStarted();
     void OnMoneyValueChanged(int64_t newValue);
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 
     friend struct BaseBankTestAccess;
 };

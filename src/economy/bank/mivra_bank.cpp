@@ -38,11 +38,11 @@ void MivraBank::OnDestroy() {
 void MivraBank::Connect(IMarketBalance* market) {
     Disconnect();
     m_connected = market;
-    if (m_connected) m_connected->BalanceUpdated().Subscribe(BasicDelegate::Bind<&MivraBank::Refresh>(this));
+    if (m_connected) m_marketUpdates = m_connected->BalanceUpdated().Connect(BasicDelegate::Bind<&MivraBank::Refresh>(this));
 }
 
 void MivraBank::Disconnect() {
-    if (m_connected) m_connected->BalanceUpdated().Unsubscribe(BasicDelegate::Bind<&MivraBank::Refresh>(this));
+    m_marketUpdates.reset();
     m_connected = nullptr;
 }
 

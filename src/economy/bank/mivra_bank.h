@@ -47,6 +47,7 @@ private:
     void Disconnect();
 
     IMarketBalance* m_connected = nullptr;  // the market whose updates this bank follows
+    Subscription m_marketUpdates;
 };
 
 }  // namespace ZBGameplay

@@ -2,12 +2,10 @@
 
 void SupermarketTimerWidget::Awake() {
     TimerWidgetCore::Awake();
-    GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&SupermarketTimerWidget::OnGamePaused>(this));
+    m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&SupermarketTimerWidget::OnGamePaused>(this));
 }
 
-void SupermarketTimerWidget::OnDestroy() {
-    GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&SupermarketTimerWidget::OnGamePaused>(this));
-}
+void SupermarketTimerWidget::OnDestroy() { m_events.reset(); }
 
 void SupermarketTimerWidget::OnGamePaused(bool paused) {
     // A timer that never started stays stopped when the game resumes.

@@ -2,6 +2,7 @@
 // The round's timer display: shows whole seconds rounded up (a countdown never
 // shows 0 before it ends), follows the game's pause, and refreshes every tick.
 #include "economy/timer/timer_widget_core.h"
+#include "flow/events/subscription.h"
 #include "flow/gameplay_events.h"
 
 class SupermarketTimerWidget : public ZBGameplay::TimerWidgetCore {
@@ -24,4 +25,5 @@ protected:
 private:
     void OnGamePaused(bool paused);
     static inline int s_actionTime = 0;
+    SubscriptionSet m_events;
 };

@@ -27,6 +27,8 @@ void OfflineEarningsPopUp::Awake() { s_isShowing = true; }
 void OfflineEarningsPopUp::OnDestroy() {
     // A pop-up that goes without paying (its screen unloaded) no longer blocks the next one.
     s_isShowing = false;
+    // The base stops listening for Back: its listener points at this pop-up.
+    engine::PopUpBase::OnDestroy();
 }
 
 void OfflineEarningsPopUp::Configure(int time, float earningsPerMinute) {

@@ -18,7 +18,7 @@ void UpgradeHandler::MarkStartingMoneyGiven() {
 
 void UpgradeHandler::Awake() {
     for (UpgradeHandler* other : world().FindObjectsOfType<UpgradeHandler>(true)) {
-        if (other != this && other->m_subscribed) {
+        if (other != this && !other->m_events.empty()) {
             // Two handlers would apply every purchase twice. Only the component goes: its
             // object may carry other things.
             world().Destroy(this);
@@ -26,8 +26,7 @@ void UpgradeHandler::Awake() {
         }
     }
     if (!transform().parent()) world().scenes().DontDestroyOnLoad(gameObject());
-    ZBGameplay::UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
-    m_subscribed = true;
+    m_events += ZBGameplay::UpgradeManager::UpgradeUpgraded.Connect(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
     if (Zembrik::GetBool(STARTING_MONEY_GIVEN_KEY, false)) return;
     // A stored balance is a player who has played before (from before the grant was
     // remembered): they had theirs.
@@ -43,14 +42,11 @@ void UpgradeHandler::Awake() {
 
 void UpgradeHandler::Start() {
     auto* upgrades = ZBGameplay::UpgradeManager::Instance();
-    if (m_subscribed && upgrades->IsRegistered("speed") && upgrades->GetLevel("speed") > 0) SendSpeed();
+    if (!m_events.empty() && upgrades->IsRegistered("speed") && upgrades->GetLevel("speed") > 0) SendSpeed();
 }
 
 void UpgradeHandler::OnDestroy() {
-    if (!m_subscribed) return;
-    ZBGameplay::UpgradeManager::UpgradeUpgraded.Unsubscribe(
-        StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void UpgradeHandler::SendSpeed() {

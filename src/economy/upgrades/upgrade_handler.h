@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 
 class UpgradeHandler : public engine::Component {
@@ -28,5 +29,5 @@ protected:
 private:
     void OnUpgradeUpgraded(const std::string& name);
     void SendSpeed();
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

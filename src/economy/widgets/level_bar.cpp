@@ -1,17 +1,20 @@
 #include "economy/widgets/level_bar.h"
 
 #include "economy/resources/resources_manager.h"
-#include "flow/game_manager/game_manager.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/core/game_object.h"
 
 namespace {
 int64_t GameBank() {
     ZBGameplay::ResourcesManager* resources = ZBGameplay::ResourcesManager::Instance();
-    if (!resources || !resources->IsRegistered(GameManager::RESOURCE_SHOP_PROGRESS)) return 0;
-    return resources->GetResource(GameManager::RESOURCE_SHOP_PROGRESS);
+    if (!resources || !resources->IsRegistered(RoundControl::RESOURCE_SHOP_PROGRESS)) return 0;
+    return resources->GetResource(RoundControl::RESOURCE_SHOP_PROGRESS);
 }
-int64_t LevelTarget() { return GameManager::Exist() ? GameManager::Instance()->LevelTargetValue() : 0; }
+int64_t LevelTarget() {
+    const RoundControl* round = RoundControl::Find();
+    return round ? round->LevelTargetValue() : 0;
+}
 }  // namespace
 
 void LevelBar::DescribeFields(engine::FieldTable<LevelBar>& t) {
@@ -50,7 +53,7 @@ void LevelBar::SetValue(int64_t newValue, bool animate) {
 }
 
 void LevelBar::OnResourceValueChanged(const std::string& resource, int64_t newValue) {
-    if (resource != GameManager::RESOURCE_SHOP_PROGRESS) return;
+    if (resource != RoundControl::RESOURCE_SHOP_PROGRESS) return;
     SetValue(newValue, true);
     engine::UIAnimator* animator = m_uiAnimator.get();
     if (LevelTarget() < newValue && animator && animator->enabled() && animator->gameObject().activeInHierarchy()) {

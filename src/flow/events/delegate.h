@@ -3,9 +3,13 @@
 //
 //   using ScoreDelegate = Delegate<void(int)>;
 //   MulticastEvent<ScoreDelegate> ScoreChanged;                         // a static event
-//   ScoreChanged.Subscribe(ScoreDelegate::Bind<&Hud::OnScore>(this));   // in OnEnable
-//   ScoreChanged.Raise(42);                                             // by its owner
-//   ScoreChanged.Unsubscribe(ScoreDelegate::Bind<&Hud::OnScore>(this)); // in OnDestroy
+//   m_events += ScoreChanged.Connect(ScoreDelegate::Bind<&Hud::OnScore>(this));  // in OnEnable
+//   ScoreChanged.Raise(42);                                                      // by its owner
+//   m_events.reset();                                                            // in OnDestroy
+//
+// Connect returns a Subscription (subscription.h) that unsubscribes when reset or
+// destroyed; a component keeps them in a SubscriptionSet. Subscribe and Unsubscribe
+// remain for handlers whose lifetime something else manages.
 //
 // A handler is identified by what it was bound to, not by the callable it holds:
 // the target object together with its method, a free function, or an explicit key
@@ -17,13 +21,15 @@
 // raising walks the list it read once. MulticastAction is the plain, main-thread
 // kind for public hooks that callers invoke directly when they are not empty.
 #include <atomic>
-#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "flow/events/subscription.h"
+#include "platform/core/assert.h"
 
 namespace delegate_detail {
 
@@ -57,7 +63,7 @@ public:
         using Object = std::conditional_t<std::is_const_v<Target>, const Class, Class>;
         static_assert(std::is_invocable_r_v<R, decltype(Method), Object*, Args...>,
                       "the method does not take this delegate's arguments");
-        assert(target != nullptr && "a method handler needs an object");
+        ENGINE_ASSERT_MSG(target != nullptr, "a method handler needs an object");
         Object* object = target;
         Delegate d;
         d.m_object = const_cast<void*>(static_cast<const void*>(object));
@@ -215,6 +221,14 @@ public:
         }
     }
 
+    // Subscribes and returns the token that unsubscribes again; an empty handler gives an
+    // empty token.
+    [[nodiscard]] Subscription Connect(const Handler& handler) {
+        if (!handler) return {};
+        Subscribe(handler);
+        return Subscription([this, handler] { Unsubscribe(handler); });
+    }
+
     void Raise(Args... args) const {
         // The snapshot keeps the list alive even if a handler unsubscribes everything.
         std::shared_ptr<const List> list = m_handlers.load(std::memory_order_acquire);
@@ -255,6 +269,12 @@ public:
         if (index >= 0) m_handlers = delegate_detail::WithRemoved(*m_handlers, index);
     }
     void Clear() { m_handlers.reset(); }
+    // Adds and returns the token that removes the handler again.
+    [[nodiscard]] Subscription Connect(const Handler& handler) {
+        if (!handler) return {};
+        Add(handler);
+        return Subscription([this, handler] { Remove(handler); });
+    }
 
     explicit operator bool() const { return m_handlers != nullptr; }
     size_t size() const { return m_handlers ? m_handlers->size() : 0; }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -28,7 +28,7 @@ void MorphDecorationManager::OnDestroy() {
 
 void MorphDecorationManager::OnTruckStartDrivingAway() {
     // Without a round there is no crowd to show.
-    const int mob = GameManager::Exist() ? GameManager::Instance()->SizeOfMob() : 0;
+    const int mob = RoundControl::Find() ? RoundControl::Find()->SizeOfMob() : 0;
     const size_t shown = std::min(static_cast<size_t>(std::max(mob, 0)), m_morphs.size());
     for (size_t i = 0; i < shown; ++i) {
         if (MorphDecoration* morph = m_morphs[i].get()) morph->gameObject().SetActive(true);

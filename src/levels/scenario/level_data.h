@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "flow/events/delegate.h"
-#include "levels/order/order_type.h"
-#include "levels/order/stage_difficulty_data.h"
+#include "levels/scenario/order_type.h"
+#include "levels/scenario/stage_difficulty_data.h"
 
 namespace ZBGameplay {
 

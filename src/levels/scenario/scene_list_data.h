@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "levels/order/stage_difficulty_data.h"
 #include "levels/scenario/custom_data.h"
 #include "levels/scenario/scene_reference.h"
+#include "levels/scenario/stage_difficulty_data.h"
 #include "platform/core/asset_ref.h"
 
 namespace ZBGameplay {

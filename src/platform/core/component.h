@@ -61,9 +61,9 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     // Not overriding a tick costs nothing: the base version unsubscribes the component.
-    virtual void Update() { m_ticks &= ~kTickUpdate; }
-    virtual void LateUpdate() { m_ticks &= ~kTickLateUpdate; }
-    virtual void FixedUpdate() { m_ticks &= ~kTickFixedUpdate; }
+    virtual void Update() { m_ticks &= static_cast<uint8_t>(~kTickUpdate); }
+    virtual void LateUpdate() { m_ticks &= static_cast<uint8_t>(~kTickLateUpdate); }
+    virtual void FixedUpdate() { m_ticks &= static_cast<uint8_t>(~kTickFixedUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/assert.h"
+#include "platform/core/slot_id.h"
+
 namespace engine {
 
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a live object
-    constexpr bool operator==(const ObjectId&) const = default;
-    constexpr bool valid() const { return generation != 0; }
-};
+class Object;
+using ObjectId = SlotId<Object>;
 
 class Object {
 public:
@@ -41,8 +40,17 @@ public:
     Handle(T* target) : m_id(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
 
     T* get() const { return m_id.valid() ? static_cast<T*>(Object::Resolve(m_id)) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an empty or dead handle is a broken contract: test it first.
+    T* operator->() const {
+        T* target = get();
+        ENGINE_ASSERT_MSG(target != nullptr, "dereferenced a handle whose target is gone");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        ENGINE_ASSERT_MSG(target != nullptr, "dereferenced a handle whose target is gone");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return m_id == o.m_id; }
     bool operator==(const T* p) const { return get() == p; }

@@ -1,10 +1,14 @@
 #pragma once
-// One instance per type and world. Instance() returns the registered one; failing
-// that it adopts one found among the loaded objects, and failing that creates a new
-// object named after the type. An instance that wakes while another is registered
-// destroys itself at once. Init() runs once when an instance is established.
+// One instance per type and world. Three ways to reach it:
+//   Instance()  the registered one; failing that one found among the loaded objects;
+//               failing that a new object named after the type. Null only without a world.
+//   Find()      the registered or a loaded one, never creating; may return null.
+//   Require()   like Find() for callers that cannot go on without it: asserts.
+// An instance that wakes while another is registered destroys itself at once.
+// Init() runs once when an instance is established.
 #include <typeindex>
 
+#include "platform/core/assert.h"
 #include "platform/core/type_name.h"
 #include "platform/core/world.h"
 
@@ -16,16 +20,27 @@ public:
     static T* Instance() {
         World* world = World::Current();
         if (!world) return nullptr;
-        if (auto* registered = static_cast<T*>(world->GetRegistered(typeid(T)))) return registered;
-        if (T* found = world->FindObjectOfType<T>(true)) {
-            Establish(*world, *found);
-            return found;
-        }
+        if (T* existing = Find()) return existing;
         GameObject* go = world->CreateGameObject(ShortTypeName(typeid(T)));
         T* created = go->AddComponent<T>();
         // Awake registers it unless awakening is suspended or the object is inactive.
         if (!world->GetRegistered(typeid(T))) Establish(*world, *created);
         return created;
+    }
+    static T* Find() {
+        World* world = World::Current();
+        if (!world) return nullptr;
+        if (auto* registered = static_cast<T*>(world->GetRegistered(typeid(T)))) return registered;
+        if (T* found = world->FindObjectOfType<T>(true)) {
+            Establish(*world, *found);
+            return found;
+        }
+        return nullptr;
+    }
+    static T& Require() {
+        T* found = Find();
+        ENGINE_ASSERT_MSG(found != nullptr, "a required singleton is missing from the current world");
+        return *found;
     }
     static bool Exist() {
         World* world = World::Current();
@@ -61,6 +76,11 @@ struct LatestInstance {
     static T* Get() {
         World* world = World::Current();
         return world ? static_cast<T*>(world->GetRegistered(typeid(LatestInstance<T>))) : nullptr;
+    }
+    static T& Require() {
+        T* latest = Get();
+        ENGINE_ASSERT_MSG(latest != nullptr, "a required instance is missing from the current world");
+        return *latest;
     }
     static void Set(T* instance) {
         if (World* world = World::Current()) world->SetRegistered(typeid(LatestInstance<T>), instance);

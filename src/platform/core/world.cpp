@@ -7,16 +7,27 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/slot_table.h"
 #include "platform/tasks/task_scheduler.h"
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+
+// Worlds live on the main thread only, so the registry needs no lock.
+struct WorldRegistry {
+    SlotTable<World, WorldId> ids;
+    std::vector<World*> live;  // creation order: the back is the current world
+};
+WorldRegistry& Registry() {
+    static WorldRegistry registry;
+    return registry;
 }
 
+}  // namespace
+
 World::World(uint64_t seed) : m_random(seed) {
-    m_previousCurrent = g_current;
-    g_current = this;
+    m_id = Registry().ids.Add(this);
+    Registry().live.push_back(this);
     m_tasks = std::make_unique<TaskScheduler>(*this);
     m_scenes = std::make_unique<SceneManager>(*this);
 }
@@ -25,23 +36,48 @@ World::~World() {
     // Every component gets its OnDisable and OnDestroy, so listeners of static
     // events unsubscribe before their memory goes. Teardown callbacks may create
     // objects; those go the same way.
-    for (int pass = 0; pass < 16 && !m_objects.empty(); ++pass) {
+    constexpr int kTeardownPasses = 16;
+    for (int pass = 0; pass < kTeardownPasses && !m_objects.empty(); ++pass) {
         for (const auto& o : m_objects) {
             if (!o->m_transform.parent()) Destroy(o.get());
         }
         FlushDestroyed();
     }
+    if (!m_objects.empty()) {
+        // Teardown hooks keep making objects: they would leak listeners past the world.
+        Log::Error("World teardown: objects still being created after " + std::to_string(kTeardownPasses) +
+                   " passes, first '" + m_objects.front()->Path() + "'");
+        ENGINE_ASSERT_MSG(m_objects.empty(), "world teardown exceeded its pass cap");
+    }
     m_tasks->StopAll();
     m_systems.clear();
     m_scenes.reset();
     m_tasks.reset();
-    if (g_current == this) g_current = m_previousCurrent;
+    std::erase(Registry().live, this);
+    Registry().ids.Remove(m_id);
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    const WorldRegistry& r = Registry();
+    return r.live.empty() ? nullptr : r.live.back();
+}
+
+World* World::Resolve(WorldId id) { return Registry().ids.Resolve(id); }
+
+WorldId World::CurrentId() {
+    World* world = Current();
+    return world ? world->id() : WorldId{};
+}
 
 template <class Fn>
 void World::Invoke(Component& c, const char* hook, Fn&& fn) {
+#if ENGINE_ASSERTS_ON
+    struct HookScope {
+        std::vector<const GameObject*>& stack;
+        HookScope(std::vector<const GameObject*>& s, const GameObject* o) : stack(s) { stack.push_back(o); }
+        ~HookScope() { stack.pop_back(); }
+    } scope(m_inHook, &c.gameObject());
+#endif
     try {
         fn();
     } catch (const std::exception& e) {
@@ -164,6 +200,14 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
+#if ENGINE_ASSERTS_ON
+    for (const GameObject* running : m_inHook) {
+        for (const Transform* t = &running->transform(); t; t = t->parent()) {
+            ENGINE_ASSERT_MSG(&t->gameObject() != object,
+                              "DestroyImmediate on an object whose own hook is running: use Destroy");
+        }
+    }
+#endif
     object->m_destroyPending = true;
     DestroyNow(*object);
 }
@@ -292,6 +336,9 @@ void World::RunStarts() {
 
 void World::CompactBehaviours() {
     if (!m_behavioursDirty) return;
+    // Destroyed components leave the start queue with their slots, so the queue holds
+    // only live entries between frames.
+    std::erase_if(m_pendingStart, [](const Handle<Component>& h) { return h.get() == nullptr; });
     size_t keep = 0;
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Component* c = m_behaviours[i];
@@ -346,6 +393,30 @@ void World::Step(float realDeltaSeconds) {
     FlushDestroyed();
     for (auto& s : m_systems) s->EndFrame(*this);
     CompactBehaviours();
+    ENGINE_VALIDATE(Validate());
+}
+
+void World::Validate() const {
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        ENGINE_ASSERT(m_objects[i] != nullptr);
+        ENGINE_ASSERT(m_objects[i]->m_worldIndex == i);
+        ENGINE_ASSERT(m_objects[i]->m_world == this);
+    }
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (const Component* c = m_behaviours[i]) {
+            ENGINE_ASSERT(c->m_behaviourIndex == i);
+            ENGINE_ASSERT(Object::Resolve(c->id()) == c);
+        } else {
+            ENGINE_ASSERT_MSG(m_behavioursDirty, "a destroyed behaviour's slot is left without compaction pending");
+        }
+    }
+    for (const Handle<Component>& h : m_pendingStart) {
+        const Component* c = h.get();
+        ENGINE_ASSERT_MSG(c != nullptr, "the start queue holds a destroyed component");
+        if (c) ENGINE_ASSERT(!c->m_started);
+    }
+    for (const Handle<GameObject>& h : m_destroyObjects) ENGINE_ASSERT(h.get() != nullptr);
+    for (const Handle<Component>& h : m_destroyComponents) ENGINE_ASSERT(h.get() != nullptr);
 }
 
 GameObject* World::Find(std::string_view name) const {

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/world_id.h"
 #include "platform/core/world_system.h"
 
 namespace engine {
@@ -30,8 +31,15 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The most recently created world that still exists.
+    // The most recently created world that still exists; null when none does.
+    // Worlds may die in any order: destroying one hands "current" to the newest
+    // survivor, never to a freed world.
     static World* Current();
+    // The live world with this id; null once it has been destroyed.
+    static World* Resolve(WorldId id);
+    // The id of the current world; an invalid id when there is none.
+    static WorldId CurrentId();
+    WorldId id() const { return m_id; }
 
     Time& time() { return m_time; }
     const Time& time() const { return m_time; }
@@ -117,6 +125,11 @@ public:
     // Runs the deferred destruction now (step 7 does this every frame).
     void FlushDestroyed();
 
+    // Asserts the bookkeeping is consistent: object and behaviour indices match their
+    // slots, and the start and destruction queues hold only live handles. Run at the
+    // end of every step when contract checks are on.
+    void Validate() const;
+
 private:
     friend class GameObject;
     friend class Component;
@@ -160,7 +173,10 @@ private:
     double m_fixedAccumulator = 0.0;
     int m_awakeSuspended = 0;
     bool m_behavioursDirty = false;
-    World* m_previousCurrent = nullptr;
+    WorldId m_id;
+    // Objects whose hooks are running now (innermost last); kept only with checks on,
+    // so DestroyImmediate can refuse to free an object under its own running code.
+    std::vector<const GameObject*> m_inHook;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/capsule_box_collision.h"
@@ -433,6 +434,31 @@ void Backend::RebuildBody(BodyEntry& b) {
         if (c->tag.mobility != b.tag.mobility || c->tag.group != b.tag.group) ConfigureColliderObject(*c);
     }
     AddBodyObject(b);
+}
+
+void Backend::Validate() const {
+    for (size_t i = 1; i < contacts.size(); ++i) {
+        ENGINE_ASSERT_MSG(contacts[i - 1].key < contacts[i].key, "contacts are not sorted by key, or a pair repeats");
+    }
+    for (const ContactPair& p : contacts) {
+        ENGINE_ASSERT(p.a != nullptr && p.b != nullptr);
+        ENGINE_ASSERT(p.a->backend == this && p.b->backend == this);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        const BodyEntry& b = *bodies[i];
+        ENGINE_ASSERT(b.index == i && b.backend == this);
+        for (size_t k = 0; k < b.colliders.size(); ++k) {
+            ENGINE_ASSERT(b.colliders[k]->body == &b);
+            ENGINE_ASSERT(b.colliders[k]->childIndex == static_cast<int>(k));
+        }
+        for (const ColliderEntry* t : b.triggers) ENGINE_ASSERT(t->body == &b);
+        for (const JointEntry* j : b.joints) ENGINE_ASSERT(j->a == &b || j->b == &b);
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ENGINE_ASSERT(colliders[i]->index == i && colliders[i]->backend == this);
+    }
+    for (size_t i = 0; i < joints.size(); ++i) ENGINE_ASSERT(joints[i]->index == i && joints[i]->backend == this);
+    ENGINE_ASSERT_MSG(kinematicMoves.empty(), "a kinematic move outlived its step");
 }
 
 }  // namespace engine::physics_detail

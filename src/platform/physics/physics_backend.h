@@ -195,6 +195,9 @@ struct Backend {
     void WriteBack();
     // Compares this step's touching pairs with the last one's and sends the callbacks.
     void DispatchContacts();
+    // Asserts the bookkeeping after a step: contacts sorted by key and unique, every
+    // entry's index and back-links right, no kinematic move left over.
+    void Validate() const;
 
     // Removing a touching collider tells its partners at once.
     void SendExitsFor(ColliderEntry* entry);

@@ -4,7 +4,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/ragdoll/active_ragdoll.h"
 
 namespace engine {
 
@@ -15,7 +14,6 @@ void RegisterPhysicsComponents() {
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<ConfigurableJoint>("ConfigurableJoint");
-    registry.Register<ActiveRagdoll>("ActiveRagdoll");
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include <cmath>
 
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/debug/debug_stats.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
@@ -16,9 +18,12 @@ using namespace physics_detail;
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 
-PhysicsSystem::PhysicsSystem() : m_backend(std::make_unique<Backend>(*this)) {}
+PhysicsSystem::PhysicsSystem() : m_backend(std::make_unique<Backend>(*this)) {
+    // For the debug overlay, which sits beside the renderer and cannot ask physics.
+    DebugStats::Set("bodies", [backend = m_backend.get()] { return static_cast<double>(backend->bodies.size()); });
+}
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() { DebugStats::Remove("bodies"); }
 
 PhysicsSystem& PhysicsSystem::Of(World& world) { return InstallPhysics(world); }
 
@@ -42,6 +47,7 @@ void PhysicsSystem::FixedStep(World& /*world*/, float dt) {
     ++m_stepCount;
     b.WriteBack();
     b.DispatchContacts();
+    ENGINE_VALIDATE(b.Validate());
 }
 
 void PhysicsSystem::SyncTransforms() { m_backend->Sync(0.0f); }

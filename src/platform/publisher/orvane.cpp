@@ -5,12 +5,16 @@
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/publisher/stored_value_store.h"
+#include "platform/ui/advert_placeholder.h"
 
 namespace engine {
 namespace {
 
 // Built once and kept for the process, so references handed out stay valid across
 // reopening; only the store's contents and files change.
+struct OrvaneState;
+OrvaneState& State();
+
 struct OrvaneState {
     StoredValueStore store;
     OrvaneCore core{store};
@@ -26,6 +30,7 @@ struct OrvaneState {
 
     OrvaneState() {
         store.SetBucketResolver([this](std::string_view key) { return saveData.BucketOf(key); });
+        SetAdvertPlaceholderSource([]() -> const AdvertPlaceholderView& { return State().ads.Placeholder(); });
     }
     ~OrvaneState() { Shut(); }
 

@@ -29,7 +29,7 @@ OrvaneAds::OrvaneAds() {
 void OrvaneAds::DropAbandonedPlaceholder() {
     if (!m_placeholder.showing) return;
     World* world = World::Current();
-    TimedTaskRunner* runner = world == m_world && world ? TimedTaskRunner::Instance() : nullptr;
+    TimedTaskRunner* runner = world && world->id() == m_world ? TimedTaskRunner::Instance() : nullptr;
     if (runner && runner->IsRunning(m_task)) return;
     // Its world went away before it finished: nobody is waiting for it any more.
     m_placeholder = {};
@@ -73,7 +73,7 @@ void OrvaneAds::Show(const std::string& location, std::string label, Callback do
     m_location = location;
     m_placeholder = PlaceholderState{true, std::move(label), m_placeholderSeconds};
     m_pending = std::move(done);
-    m_world = world;
+    m_world = world->id();
     m_task = TimedTaskRunner::Instance()->Run(OrvaneAdsTask::Run(this));
 }
 

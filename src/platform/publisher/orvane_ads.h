@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/core/component.h"
+#include "platform/core/world_id.h"
+#include "platform/ui/advert_placeholder.h"
 
 namespace engine {
 
@@ -16,11 +18,7 @@ class World;
 class OrvaneAds {
 public:
     using Callback = std::function<void()>;
-    struct PlaceholderState {
-        bool showing = false;
-        std::string label;     // e.g. "ADVERT PLACEHOLDER (rewarded: upgrade_speed)"
-        float remainingSeconds = 0.0f;
-    };
+    using PlaceholderState = AdvertPlaceholderView;
     static constexpr float DEFAULT_PLACEHOLDER_SECONDS = 2.5f;
     // Told when an advert starts, has been shown (with its placement) or could not be
     // shown; the sound layer goes quiet around adverts through this.
@@ -64,7 +62,7 @@ private:
     std::string m_location;
     AdListener m_listener;
     TaskHandle m_task;
-    World* m_world = nullptr;
+    WorldId m_world;  // the world whose runner counts the placeholder down
     friend struct OrvaneAdsTask;
 };
 

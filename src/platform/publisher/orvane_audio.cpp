@@ -14,7 +14,7 @@ OrvaneAudio::OrvaneAudio() = default;
 OrvaneAudio::~OrvaneAudio() = default;
 
 ZBAudio::AudioManager& OrvaneAudio::Manager() {
-    World* world = World::Current();
+    const WorldId world = World::CurrentId();
     if (!m_manager || m_world != world || !m_manager->ChannelsAlive()) {
         if (!m_delegate) m_delegate = std::make_unique<ZBAudio::AudioInterface>();
         m_manager.reset();

@@ -13,6 +13,7 @@
 
 #include "platform/audio/audio_manager.h"
 #include "platform/publisher/orvane.h"
+#include "platform/core/world_id.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ public:
 private:
     std::unique_ptr<ZBAudio::AudioManager::IDelegate> m_delegate;
     std::unique_ptr<ZBAudio::AudioManager> m_manager;
-    World* m_world = nullptr;
+    WorldId m_world;  // the world the manager's channels were made in
 };
 
 }  // namespace engine

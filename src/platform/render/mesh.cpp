@@ -104,8 +104,9 @@ MeshData RoundedBox(float bevel) {
                     if (Vector3::Dot(Vector3::Cross(q[1] - q[0], q[2] - q[0]), out) < 0.0f) std::swap(q[1], q[3]);
                     b.Quad(q[0], q[1], q[2], q[3]);
                 } else if (axes == 3 && bevel > 0.0f) {
-                    const Vector3 sx{x * h, y * i, z * i}, sy{x * i, y * h, z * i}, sz{x * i, y * i, z * h};
                     const Vector3 out{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                    const Vector3 sx{out.x * h, out.y * i, out.z * i}, sy{out.x * i, out.y * h, out.z * i},
+                        sz{out.x * i, out.y * i, out.z * h};
                     if (Vector3::Dot(Vector3::Cross(sy - sx, sz - sx), out) > 0.0f) {
                         b.Triangle(sx, sy, sz);
                     } else {

@@ -7,9 +7,21 @@
 // when a world is torn down without disabling its components); the renderer
 // filters by world and by active-and-enabled itself.
 #include <cstddef>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
+
+// Every render list that has ever held an entry, so a check can ask all of them at
+// once whether something outlived its world.
+struct RenderListInfo {
+    const std::type_info* type;
+    size_t (*size)();
+};
+inline std::vector<RenderListInfo>& AllRenderLists() {
+    static std::vector<RenderListInfo> lists;
+    return lists;
+}
 
 template <class T>
 class RenderList {
@@ -31,7 +43,10 @@ public:
 
 private:
     static std::vector<T*>& Items() {
-        static std::vector<T*> items;
+        static std::vector<T*> items = [] {
+            AllRenderLists().push_back({&typeid(T), [] { return Items().size(); }});
+            return std::vector<T*>{};
+        }();
         return items;
     }
 };

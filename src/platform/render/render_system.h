@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/world_system.h"
-#include "platform/debug/debug_overlay.h"
+#include "platform/render/debug_overlay.h"
 #include "platform/render/imgui_layer.h"
 #include "platform/render/scene_renderer.h"
 

@@ -4,14 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "platform/publisher/orvane.h"
-
 namespace engine {
+namespace {
+AdvertPlaceholderSource g_source = nullptr;
+const AdvertPlaceholderView& Current() {
+    static const AdvertPlaceholderView none;
+    return g_source ? g_source() : none;
+}
+}  // namespace
 
-bool AdvertPlaceholderShowing() { return Orvane::Ads().Placeholder().showing; }
+void SetAdvertPlaceholderSource(AdvertPlaceholderSource source) { g_source = source; }
+
+bool AdvertPlaceholderShowing() { return Current().showing; }
 
 void DrawAdvertPlaceholder(UiDrawList& list, Vector2 screenSize) {
-    const OrvaneAds::PlaceholderState& state = Orvane::Ads().Placeholder();
+    const AdvertPlaceholderView& state = Current();
     if (!state.showing) return;
     list.SetClip({0.0f, 0.0f, screenSize.x, screenSize.y});
     list.AddRect({0.0f, 0.0f, screenSize.x, screenSize.y}, {0.05f, 0.05f, 0.08f, 0.92f});

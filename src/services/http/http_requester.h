@@ -10,7 +10,7 @@
 // Sending while a request is unfinished replaces it: the earlier request is cancelled
 // and only the newest one is ever announced, once, parsed with its own record type.
 //
-//   HTTPRequester::HTTPResponseReceived.Subscribe(ServerDataDelegate::Bind<&Starter::OnData>(this));
+//   m_events += HTTPRequester::HTTPResponseReceived.Connect(ServerDataDelegate::Bind<&Starter::OnData>(this));
 //   HTTPRequester::HTTPRequest<StarterData>("https://example.com/starter");
 #include <memory>
 #include <string>

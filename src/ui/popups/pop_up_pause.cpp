@@ -1,6 +1,6 @@
 #include "ui/popups/pop_up_pause.h"
 
-#include "flow/game_manager/game_manager.h"
+#include "flow/round_control.h"
 #include "platform/core/application.h"
 #include "platform/publisher/orvane_audio.h"
 #include "services/facade/zembrik.h"
@@ -26,11 +26,11 @@ bool PopUpPause::IsPausePanelShowing() {
 }
 
 void PopUpPause::OnShow() {
-    if (GameManager::Exist()) GameManager::Instance()->PauseGame();
+    if (RoundControl* round = RoundControl::Find()) round->PauseGame();
 }
 
 void PopUpPause::OnClose() {
-    if (GameManager::Exist()) GameManager::Instance()->UnpauseGame();
+    if (RoundControl* round = RoundControl::Find()) round->UnpauseGame();
 }
 
 void PopUpPause::OnResumePressed() {
@@ -43,7 +43,7 @@ void PopUpPause::OnRestartPressed() {
     Close();
     // Back to the start screen with the stage loaded afresh; the stage was not
     // completed, so the progress stays where it was.
-    if (GameManager::Exist()) GameManager::Instance()->Restart();
+    if (RoundControl* round = RoundControl::Find()) round->Restart();
 }
 
 void PopUpPause::OnQuitPressed() {

@@ -4,25 +4,29 @@
 
 #include "economy/bank/base_bank.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/game_manager.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "ui/popups/pop_up_pause.h"
 #include "ui/screens/game_screen_manager.h"
 
-void StartScreen::StartGame() { GameManager::Instance()->StartGame(); }
-void LevelCompleteScreen::ResetGame() { GameManager::Instance()->Restart(); }
-void StageCompleteScreen::ResetGame() { GameManager::Instance()->Restart(); }
+void StartScreen::StartGame() {
+    if (RoundControl* round = RoundControl::Find()) round->StartGame();
+}
+void LevelCompleteScreen::ResetGame() {
+    if (RoundControl* round = RoundControl::Find()) round->Restart();
+}
+void StageCompleteScreen::ResetGame() {
+    if (RoundControl* round = RoundControl::Find()) round->Restart();
+}
 void GameOverScreen::ResetGame() { GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN); }
 
 void GameScreen::Awake() {
-    GameplayEvents::ShowUpgrade.Add(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
+    m_events += GameplayEvents::ShowUpgrade.Connect(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
 }
 
-void GameScreen::OnDestroy() {
-    GameplayEvents::ShowUpgrade.Remove(Delegate<void(bool)>::Bind<&GameScreen::OnShowUpgrade>(this));
-}
+void GameScreen::OnDestroy() { m_events.reset(); }
 
 void GameScreen::OnBackPressed() { PopUpPause::ShowPausePanel(); }
 
@@ -44,7 +48,7 @@ void GameScreen::Update() {
     if (!m_useTimer) return;
     if (m_gameTime <= 0.0f) {
         GameplayEvents::SendTimeOutEvent();
-        GameManager::Instance()->StageComplete();
+        if (RoundControl* round = RoundControl::Find()) round->StageComplete();
         if (engine::Text* timer = m_gameTimer.get()) timer->SetEnabled(false);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The round's screens: start, in-game (with the round timer), stage complete,
 // level complete and game over. Their buttons bind to the operations below.
+#include "flow/events/subscription.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
@@ -30,6 +31,7 @@ public:
 
     engine::Handle<engine::GameObject> UpgradeUi;
     engine::Handle<engine::Text> m_moneyText;
+    SubscriptionSet m_events;
     engine::Handle<engine::Text> m_gameTimer;
 
 protected:

@@ -6,11 +6,9 @@
 
 void FakeSplashScreen::Awake() {
     if (engine::CanvasGroup* group = m_canvasGroup.get()) group->SetAlpha(1.0f);
-    GameplayEvents::LevelGeneratedEvent.Subscribe(BasicDelegate::Bind<&FakeSplashScreen::OnLevelGenerated>(this));
+    m_events += GameplayEvents::LevelGeneratedEvent.Connect(BasicDelegate::Bind<&FakeSplashScreen::OnLevelGenerated>(this));
 }
 
-void FakeSplashScreen::OnDestroy() {
-    GameplayEvents::LevelGeneratedEvent.Unsubscribe(BasicDelegate::Bind<&FakeSplashScreen::OnLevelGenerated>(this));
-}
+void FakeSplashScreen::OnDestroy() { m_events.reset(); }
 
 void FakeSplashScreen::OnLevelGenerated() { world().Destroy(&gameObject()); }

@@ -1,6 +1,7 @@
 #pragma once
 // An opaque cover over the first level's loading; it removes itself once the
 // level has been generated.
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -23,4 +24,5 @@ protected:
 
 private:
     void OnLevelGenerated();
+    SubscriptionSet m_events;
 };

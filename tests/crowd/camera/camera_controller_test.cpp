@@ -89,12 +89,12 @@ protected:
 
 TEST_F(CameraControllerTest, TheLastConstructedControllerIsTheInstance) {
     CameraController* first = AddController();
-    EXPECT_EQ(CameraController::Instance(), first);
+    EXPECT_EQ(CameraController::Find(), first);
     auto* second = Make("Other")->AddComponent<CameraController>();
-    EXPECT_EQ(CameraController::Instance(), second);
+    EXPECT_EQ(CameraController::Find(), second);
     world->Destroy(&second->gameObject());
     Step();
-    EXPECT_EQ(CameraController::Instance(), nullptr);  // a destroyed one reads empty
+    EXPECT_EQ(CameraController::Find(), nullptr);  // a destroyed one reads empty
 }
 
 TEST_F(CameraControllerTest, OpeningPullBackMovesTheOffsetBackAlongTheCameraViewInOneSecond) {

@@ -53,7 +53,7 @@ TEST_F(CameraRigAssetTest, TheRigTemplateWiresTheControllerToItsCameras) {
     EXPECT_EQ(controller->GetCamera(), camera);
     EXPECT_EQ(inGame->damping(), engine::Vector3(1, 0.5f, 2));
     EXPECT_FALSE(endSequence->enabled());
-    EXPECT_EQ(CameraController::Instance(), controller);
+    EXPECT_EQ(CameraController::Find(), controller);
 
     engine::GameObject* leader = Make("Leader");
     controller->SetTarget(&leader->transform(), CameraController::CameraCode::IN_GAME);

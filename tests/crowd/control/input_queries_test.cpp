@@ -5,8 +5,9 @@
 #include "crowd/control/input_extension.h"
 #include "crowd/control/zb_input.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/input/input_system.h"
-#include "platform/input/orvane_input_bridge.h"
+#include "platform/publisher/orvane_input_bridge.h"
 #include "platform/window/screen.h"
 #include "support/world_fixture.h"
 
@@ -62,15 +63,37 @@ TEST_F(InputQueriesTest, UnescaledMousePositionDividesBothAxesByTheWidth) {
     EXPECT_FLOAT_EQ(p.y, 1.5f);
 }
 
-TEST_F(InputQueriesTest, ControlFtueStartsTheGame) {
-    struct Listener {
-        int started = 0;
-        void OnStarted() { ++started; }
-    } listener;
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&Listener::OnStarted>(&listener));
+// The round the FTUE control reaches through RoundControl, counting what it is asked.
+class FakeRound : public engine::Component, public RoundControl {
+public:
+    int started = 0;
+    void StartGame() override { ++started; }
+    void Restart() override {}
+    void StageComplete() override {}
+    void PauseGame() override {}
+    void UnpauseGame() override {}
+    bool GameIsPlaying() const override { return started > 0; }
+    int64_t LevelTargetValue() const override { return 0; }
+    bool GameIsAutoBanking() const override { return false; }
+    int SizeOfMob() const override { return 0; }
+    void RegisterDeliveryZone(engine::Component*) override {}
+    void RegisterSpecialItem(engine::Component*) override {}
+
+protected:
+    void Awake() override { RoundControl::Register(*this); }
+};
+
+TEST_F(InputQueriesTest, ControlFtueStartsTheRound) {
+    auto* round = Make("Round")->AddComponent<FakeRound>();
     Make("FTUE")->AddComponent<ControlFTUE>()->GOEvent();
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&Listener::OnStarted>(&listener));
-    EXPECT_EQ(listener.started, 1);
+    EXPECT_EQ(round->started, 1);
+}
+
+TEST_F(InputQueriesTest, ControlFtueWithoutARoundDoesNothingAndMakesNone) {
+    const size_t before = world->objectCount();
+    Make("FTUE")->AddComponent<ControlFTUE>()->GOEvent();
+    EXPECT_EQ(world->objectCount(), before + 1) << "no round is made out of nothing";
+    EXPECT_EQ(RoundControl::Find(), nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"just long enough", {0.0f, 61.0f}, 0.01f, Swipe::Up},
                       SwipeCase{"instant", {0.0f, 100.0f}, 0.0f, Swipe::Up},
                       SwipeCase{"no movement", {0.0f, 0.0f}, 0.0f, Swipe::None}),
-    [](const ::testing::TestParamInfo<SwipeCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SwipeCase>& param_info) { return "Case" + std::to_string(param_info.index); });
 
 TEST(SwipeClassifyTest, NarrowAngleLeavesDiagonalsUnclaimed) {
     ZBGameplay::SwipeDetector detector;

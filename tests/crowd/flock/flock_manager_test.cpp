@@ -114,12 +114,12 @@ TEST_F(FlockManagerTest, ADestroyedManagerLeavesTheHooks) {
     const size_t before = GameplayEvents::Speed.size();
     world->DestroyImmediate(managerObject);
     EXPECT_EQ(GameplayEvents::Speed.size(), before - 1);
-    EXPECT_EQ(FlockManager::Instance(), nullptr);
+    EXPECT_EQ(FlockManager::Find(), nullptr);
 }
 
 TEST_F(FlockManagerTest, TheLatestConstructedManagerIsTheInstance) {
     auto* second = Make("Second")->AddComponent<FlockManager>();
-    EXPECT_EQ(FlockManager::Instance(), second);
+    EXPECT_EQ(FlockManager::Find(), second);
 }
 
 TEST_F(FlockManagerTest, QueriesMatchTheWalkOverTheList) {

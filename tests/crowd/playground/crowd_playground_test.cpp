@@ -34,9 +34,10 @@
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/physics/physics_registration.h"
-#include "platform/render/render_registration.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/active_ragdoll.h"
+#include "platform/ragdoll/ragdoll_registration.h"
+#include "platform/render/render_registration.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
         engine::ProjectSettings::Reload();
         RegisterAllComponents();
         engine::RegisterPhysicsComponents();
+        engine::RegisterRagdollComponents();
         engine::RegisterRenderComponents();
         engine::InstallPhysics(*world);
         ConfigParams::ResetInstance();
@@ -143,7 +145,7 @@ protected:
     }
     std::vector<FlockAgentPawn*> Crowd() const {
         std::vector<FlockAgentPawn*> out;
-        for (const auto& h : FlockManager::Instance()->pawns()) {
+        for (const auto& h : FlockManager::Find()->pawns()) {
             if (h) out.push_back(h.get());
         }
         return out;
@@ -159,7 +161,7 @@ TEST_F(CrowdPlaygroundTest, TheSceneIsInTheBuildAndPlacesTheConfiguredCrowd) {
     Step(3);
     GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::FromCallable(key, [] {}));
     EXPECT_EQ(started, 1);
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(manager->GetPlayerPawn(), nullptr);
     EXPECT_EQ(manager->SizeOfFlock(), ConfigParams::Instance()->initialCrowdSize + 1);
@@ -187,7 +189,7 @@ TEST_F(CrowdPlaygroundTest, TwentySecondsOfLoopsKeepTheCrowdTogetherAndInside) {
     LoadPlayground();
     engine::InputSystem::Of(*world).SetSource(std::make_unique<engine::ScriptedFinger>(LoopDrag(20.0, 7.0)));
     Step(2);
-    FlockManager* manager = FlockManager::Instance();
+    FlockManager* manager = FlockManager::Find();
     ASSERT_NE(manager, nullptr);
     FlockAgentPawn* leader = manager->GetPlayerPawn();
     ASSERT_NE(leader, nullptr);
@@ -227,7 +229,7 @@ TEST_F(CrowdPlaygroundTest, TheRunReportGainsTheCrowdSection) {
                             "\"max_distance_to_leader\"", "\"fallen_now\"", "\"falls_total\""}) {
         EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
     }
-    const CrowdReport r = CrowdReport::Measure(*FlockManager::Instance());
+    const CrowdReport r = CrowdReport::Measure(*FlockManager::Find());
     EXPECT_EQ(r.size, ConfigParams::Instance()->initialCrowdSize + 1);
     EXPECT_TRUE(r.hasLeader);
     EXPECT_GT(r.meanDistanceToLeader, 0.5);

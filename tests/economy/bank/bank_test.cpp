@@ -8,6 +8,7 @@
 #include "flow/gameplay_events.h"
 #include "platform/core/scene.h"
 #include "services/facade/zembrik.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ TEST_F(BankTest, ANewStageStartsANewEvent) {
 }
 
 TEST_F(BankTest, RecordsAfterTheOpenEventWasSentStartAFreshOne) {
+    testing_support::ExpectLoggedErrors();
     LocalBank* bank = MakeBank();
     bank->AddMoney(1);
     engine::Orvane::Analytics().Close();  // sends the open event behind the bank's back
@@ -293,6 +295,7 @@ protected:
 };
 
 TEST_F(MivraBankTest, WithoutAMarketTheBalanceIsZeroAndAdditionsAreLostLoudly) {
+    testing_support::ExpectLoggedErrors();
     MivraBank* bank = MakeMivra();
     EXPECT_EQ(bank->Money(), 0);
     bank->AddMoney(5);

@@ -39,8 +39,8 @@ protected:
     Vector3 Placed(int index = 0) { return Indicator(index)->transform().localPosition(); }
     // Where an indicator pointing at a world point belongs: its screen point in
     // canvas units, kept kEdge inside the screen, from the centre.
-    Vector3 Expected(Vector3 world) {
-        Vector3 s = camera->WorldToScreenPoint(world);
+    Vector3 Expected(Vector3 point) {
+        Vector3 s = camera->WorldToScreenPoint(point);
         return {engine::Mathf::Clamp(s.x * 2.0f, kEdge, 1080.0f - kEdge) - 540.0f,
                 engine::Mathf::Clamp(s.y * 2.0f, kEdge, 1920.0f - kEdge) - 960.0f, 0.0f};
     }

@@ -4,6 +4,7 @@
 
 #include "economy/economy_fixture.h"
 #include "services/save/key_value_store_extension.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(ResourcesManagerTest, ValuesSurviveARestart) {
 }
 
 TEST_F(ResourcesManagerTest, UnregisteredIdsAndDoubleRegistrationAreLoggedAndChangeNothing) {
+    testing_support::ExpectLoggedErrors();
     ResourcesManager* resources = ResourcesManager::Instance();
     resources->Add("ghost", 5);
     EXPECT_EQ(resources->GetResource("ghost"), 0);

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -216,6 +217,7 @@ TEST_F(UpgradeAssetTest, ShippedUpgradesLoadAndAreSensible) {
 }
 
 TEST_F(UpgradeAssetTest, MissingAssetIsLoggedAndGivesNothing) {
+    testing_support::ExpectLoggedErrors();
     EXPECT_EQ(UpgradeData::Load("Upgrades/no_such_upgrade"), nullptr);
     ASSERT_EQ(engine::Log::Errors().size(), 1u);
     EXPECT_NE(engine::Log::Errors()[0].find("no_such_upgrade"), std::string::npos);

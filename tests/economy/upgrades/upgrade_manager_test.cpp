@@ -4,6 +4,7 @@
 
 #include "economy/economy_fixture.h"
 #include "services/facade/zembrik.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST_F(UpgradeManagerTest, RegisteredUpgradesStartAtTheirStoredOrDefaultLevel) {
 }
 
 TEST_F(UpgradeManagerTest, UnknownNamesAndDoubleRegistrationAreLoggedAndHarmless) {
+    testing_support::ExpectLoggedErrors();
     auto first = LinearUpgrade(100, 0, 5, 0);
     Manager().Register("speed", first);
     Manager().Register("speed", LinearUpgrade(1, 0, 1, 0));
@@ -235,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Away, OfflineEarningsTest,
                                            AwayCase{"OneHour", 3600, 3600}, AwayCase{"TwoHours", 7200, 7200},
                                            AwayCase{"ThreeHours", 10800, 7200}, AwayCase{"AWeek", 604800, 7200},
                                            AwayCase{"ClockWentBack", -3600, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UpgradeManagerTest, OfflineEarningsUseTheEarningsUpgradesCurrentValue) {
     Zembrik::SetInt("upgrade_manager_upgrade", 3, "earnings");

@@ -11,7 +11,7 @@
 #include "economy/widgets/level_bar.h"
 #include "economy/widgets/resources_widget.h"
 #include "economy/widgets/score_widget.h"
-#include "flow/game_manager/game_manager.h"
+#include "round/game_manager.h"
 #include "platform/ui/image.h"
 
 namespace {

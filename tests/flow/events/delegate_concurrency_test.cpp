@@ -32,7 +32,7 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
         writers.emplace_back([&, w] {
             while (!go.load()) std::this_thread::yield();
             for (int i = 0; i < kPerWriter; ++i) {
-                Basic h = Basic::Bind<&Counter::Hit>(&counters[w][i]);
+                Basic h = Basic::Bind<&Counter::Hit>(&counters[static_cast<size_t>(w)][static_cast<size_t>(i)]);
                 event.Subscribe(h);
                 event.Subscribe(h);
                 event.Unsubscribe(h);
@@ -57,19 +57,19 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
     event.Raise();
     for (int w = 0; w < kWriters; ++w) {
         for (int i = 0; i < kPerWriter; ++i) {
-            ASSERT_EQ(counters[w][i].calls.load(), i % 2 == 0 ? 0 : 1) << "writer " << w << ", handler " << i;
+            ASSERT_EQ(counters[static_cast<size_t>(w)][static_cast<size_t>(i)].calls.load(), i % 2 == 0 ? 0 : 1) << "writer " << w << ", handler " << i;
         }
     }
     // Each writer's survivors stay in that writer's own subscription order.
     std::map<const void*, std::pair<int, int>> owner;
     for (int w = 0; w < kWriters; ++w) {
-        for (int i = 0; i < kPerWriter; ++i) owner[&counters[w][i]] = {w, i};
+        for (int i = 0; i < kPerWriter; ++i) owner[&counters[static_cast<size_t>(w)][static_cast<size_t>(i)]] = {w, i};
     }
     std::vector<int> lastIndex(kWriters, -1);
     for (const Basic& h : *event.Snapshot()) {
         auto [w, i] = owner.at(h.target());
-        EXPECT_GT(i, lastIndex[w]);
-        lastIndex[w] = i;
+        EXPECT_GT(i, lastIndex[static_cast<size_t>(w)]);
+        lastIndex[static_cast<size_t>(w)] = i;
     }
 }
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "crowd/pawn/flock_agent_pawn.h"
-#include "flow/game_manager/game_manager.h"
+#include "round/game_manager.h"
 #include "flow/gameplay_events.h"
 #include "items/props/apply_constant_force.h"
 #include "items/props/belt_stripes.h"
@@ -14,6 +14,7 @@
 #include "platform/core/quaternion.h"
 #include "platform/render/mesh_renderer.h"
 #include "props_fixture.h"
+#include "support/invariants.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CarryCase{"ConveyorCharacter", ConveyorBelt::ObjectType::CONVEYOR, "CharacterReference", false},
                       CarryCase{"TravelatorRagdoll", ConveyorBelt::ObjectType::TRAVELATOR, "Ragdoll", true},
                       CarryCase{"TravelatorCharacter", ConveyorBelt::ObjectType::TRAVELATOR, "CharacterReference", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConveyorTest, ABodyTouchingTheConveyorFromTheSideIsNotCarried) {
     ConveyorBelt* belt = MakeBelt(ConveyorBelt::ObjectType::CONVEYOR, 2.0f);
@@ -459,6 +460,7 @@ TEST_F(LevelPropsTest, ConstantForceAcceleratesItsBodyByForceOverMass) {
 // --- end-of-round decorations ---
 
 TEST_F(LevelPropsTest, DecorationsAppearOnePerCrowdMemberWhenTheTruckLeaves) {
+    testing_support::ExpectLoggedErrors();
     Make("GameManager")->AddComponent<GameManager>();
     GameObject* truck = Make("Truck");
     std::vector<GameObject*> decorations;

@@ -92,6 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Prefabs/PinataWithoutBrokenModel.json", "Party/Pinata", "m_brokenPinata", "null"}},
         BadProp{"MissingIntactModel", "Prefabs/BreakableWithoutIntact",
                 {"Prefabs/BreakableWithoutIntact.json", "Aisle/Vase", "m_intactObject", "missing"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::AnimatorController;
@@ -175,6 +176,7 @@ TEST_F(AnimatorControllerTest, FaultyDescriptionsAreRejectedWithTheirField) {
 }
 
 TEST_F(AnimatorControllerTest, BuilderReportsItsMistakesLikeAnAsset) {
+    testing_support::ExpectLoggedErrors();
     std::string error;
     EXPECT_EQ(engine::AnimatorControllerBuilder("Door").State("Closed", 1.0f).Transition("Open", "Closed").ExitTime(1).Build(&error),
               nullptr);
@@ -226,6 +228,7 @@ TEST_F(AnimatorControllerTest, BrokenControllerFailsTheTemplateNamingBothFiles) 
 }
 
 TEST_F(AnimatorControllerTest, SetControllerPathLogsTheObjectAndFile) {
+    testing_support::ExpectLoggedErrors();
     auto* a = Make("Gate")->AddComponent<engine::Animator>();
     EXPECT_FALSE(a->SetControllerPath("Animators/WrongType"));
     EXPECT_EQ(a->controller(), nullptr);

@@ -8,6 +8,7 @@
 
 #include "platform/anim/animator_controller_builder.h"
 #include "platform/core/log.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::AnimatorConditionMode;
@@ -88,6 +89,7 @@ TEST_F(AnimatorTest, ParametersStartAtDefaultsAndReadBackByNameOrHash) {
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParameterIsReportedOnceAndChangesNothing) {
+    testing_support::ExpectLoggedErrors();
     auto* a = MakeAnimator(AnimatorControllerBuilder().Float("Blend", 0.5f).State("Idle", 1.0f));
     for (int i = 0; i < 3; ++i) a->SetBool("Missing", true);
     ASSERT_EQ(engine::Log::Errors().size(), 1u);
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConditionCase{"FloatLessEqual", PT::Float, CM::Less, 0.5f, 0.5f, false},
                       ConditionCase{"FloatEqualsSame", PT::Float, CM::Equals, 0.5f, 0.5f, true},
                       ConditionCase{"FloatNotEqualSame", PT::Float, CM::NotEqual, 0.5f, 0.5f, false}),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ConditionCase>& param_info) { return std::string(param_info.param.label); });
 
 TEST_F(AnimatorTest, AllConditionsMustHoldAndTheFirstMatchingTransitionWins) {
     auto* a = MakeAnimator(AnimatorControllerBuilder()
@@ -267,7 +269,7 @@ TEST_P(AnimatorExitTimeTest, LeavesAtTheExitTime) {
     float left = -1.0f;
     const float dt = 0.1f;
     for (int frame = 1; frame <= 50 && left < 0.0f; ++frame) {
-        const float now = frame * dt;
+        const float now = static_cast<float>(frame) * dt;
         if (c.setBoolAt < 0.0f || now - dt >= c.setBoolAt - 1e-4f) a->SetBool("Go", true);
         a->Update(dt);
         if (Current(*a) == "Next") left = now;
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An exit of 1 or more on a loop is offered once only.
         ExitCase{"LoopLateExitOnce", true, 1.5f, -1.0f, 1.5f},
         ExitCase{"LoopLateExitMissed", true, 1.5f, 1.6f, -1.0f}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ExitCase>& param_info) { return std::string(param_info.param.label); });
 
 // ---- cross-fades --------------------------------------------------------------------
 
@@ -458,6 +460,7 @@ TEST_F(AnimatorTest, LastRequestOfAFrameWins) {
 }
 
 TEST_F(AnimatorTest, UnknownStateOrLayerIsReportedAndIgnored) {
+    testing_support::ExpectLoggedErrors();
     auto* a = MakeAnimator(AnimatorControllerBuilder().State("Idle", 1.0f, true));
     a->Play("Nowhere", 0, 0.0f);
     a->Update(0.1f);

@@ -11,9 +11,9 @@ using AudioMixerTest = AudioTest;
 
 TEST_F(AudioMixerTest, GameMixerHoldsMasterMusicEffectsInThatOrder) {
     std::string error;
-    auto mixer = engine::AudioMixer::Load("Audio/MainMixer", &error);
-    ASSERT_TRUE(mixer) << error;
-    auto groups = mixer->FindMatchingGroups("");
+    auto testMixer = engine::AudioMixer::Load("Audio/MainMixer", &error);
+    ASSERT_TRUE(testMixer) << error;
+    auto groups = testMixer->FindMatchingGroups("");
     ASSERT_EQ(groups.size(), 4u);
     EXPECT_EQ(groups[0]->name(), "Master");
     EXPECT_EQ(groups[1]->name(), "Music");
@@ -33,42 +33,42 @@ TEST_F(AudioMixerTest, GameMixerSnapshotsSilenceWhatTheirNamesSay) {
     };
     const Case cases[] = {{"All", 1, 1}, {"None", 0, 0}, {"Music", 1, 0}, {"SFX", 0, 1}};
     std::string error;
-    auto mixer = engine::AudioMixer::Load("Audio/MainMixer", &error);
-    ASSERT_TRUE(mixer) << error;
-    auto groups = mixer->FindMatchingGroups("");
+    auto testMixer = engine::AudioMixer::Load("Audio/MainMixer", &error);
+    ASSERT_TRUE(testMixer) << error;
+    auto groups = testMixer->FindMatchingGroups("");
     for (const Case& c : cases) {
-        auto* snapshot = mixer->FindSnapshot(c.snapshot);
+        auto* snapshot = testMixer->FindSnapshot(c.snapshot);
         ASSERT_TRUE(snapshot) << c.snapshot;
         snapshot->TransitionTo(0.0f);
-        EXPECT_EQ(mixer->currentSnapshot(), snapshot);
-        EXPECT_FLOAT_EQ(mixer->EffectiveGain(*groups[1]), c.music) << c.snapshot;
-        EXPECT_FLOAT_EQ(mixer->EffectiveGain(*groups[2]), c.sfx) << c.snapshot;
-        EXPECT_FLOAT_EQ(mixer->EffectiveGain(*groups[3]), c.music) << c.snapshot << ": the cross-fade channel";
+        EXPECT_EQ(testMixer->currentSnapshot(), snapshot);
+        EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[1]), c.music) << c.snapshot;
+        EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[2]), c.sfx) << c.snapshot;
+        EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*groups[3]), c.music) << c.snapshot << ": the cross-fade channel";
     }
 }
 
 TEST_F(AudioMixerTest, MasterGainScalesEveryGroupBelowIt) {
     std::string error;
-    auto mixer = engine::AudioMixer::Create("m", {{"Master", ""}, {"Music", "Master"}, {"Quiet", "Music"}},
+    auto testMixer = engine::AudioMixer::Create("m", {{"Master", ""}, {"Music", "Master"}, {"Quiet", "Music"}},
                                             {{"Half", {0.5f, 0.5f, 0.5f}}}, &error);
-    ASSERT_TRUE(mixer) << error;
-    EXPECT_FLOAT_EQ(mixer->EffectiveGain(*mixer->groups()[2]), 0.125f);
+    ASSERT_TRUE(testMixer) << error;
+    EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*testMixer->groups()[2]), 0.125f);
 }
 
 TEST_F(AudioMixerTest, TransitionBlendsInRealTimeAndCanBeInterrupted) {
-    auto mixer = audio_test::MakeMixer();
-    auto* music = mixer->FindMatchingGroups("Music")[0];
+    auto testMixer = audio_test::MakeMixer();
+    auto* musicGroup = testMixer->FindMatchingGroups("Music")[0];
     world->time().timeScale = 0.0f;  // a paused game still fades its sound
-    mixer->FindSnapshot("SFX")->TransitionTo(1.0f);
+    testMixer->FindSnapshot("SFX")->TransitionTo(1.0f);
     Step(15);
-    EXPECT_NEAR(mixer->GroupGain(*music), 0.75f, 1e-4f);
+    EXPECT_NEAR(testMixer->GroupGain(*musicGroup), 0.75f, 1e-4f);
     // Back again from where it is now, not from the start of the first transition.
-    mixer->FindSnapshot("All")->TransitionTo(0.5f);
-    EXPECT_NEAR(mixer->GroupGain(*music), 0.75f, 1e-4f);
+    testMixer->FindSnapshot("All")->TransitionTo(0.5f);
+    EXPECT_NEAR(testMixer->GroupGain(*musicGroup), 0.75f, 1e-4f);
     Step(15);
-    EXPECT_NEAR(mixer->GroupGain(*music), 0.875f, 1e-4f);
+    EXPECT_NEAR(testMixer->GroupGain(*musicGroup), 0.875f, 1e-4f);
     Step(30);
-    EXPECT_FLOAT_EQ(mixer->GroupGain(*music), 1.0f);
+    EXPECT_FLOAT_EQ(testMixer->GroupGain(*musicGroup), 1.0f);
 }
 
 TEST_F(AudioMixerTest, BrokenMixerDefinitionsAreRefused) {

@@ -19,7 +19,7 @@ protected:
     }
     size_t Clicks() const {
         size_t n = 0;
-        for (const auto& s : output->started()) n += s.clip == "click" ? 1 : 0;
+        for (const auto& s : output->started()) n += s.clip == "click" ? 1u : 0u;
         return n;
     }
 };

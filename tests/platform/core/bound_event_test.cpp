@@ -8,6 +8,7 @@
 #include "platform/core/load_context.h"
 #include "platform/core/transform.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_F(BoundEventTest, AssetCallsReachTheirTargetsInOrderThenListeners) {
 }
 
 TEST_F(BoundEventTest, AGoneTargetIsLoggedAndSkipped) {
+    testing_support::ExpectLoggedErrors();
     std::string error;
     engine::GameObject* panel = engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/Wired", nullptr, error);
     ASSERT_TRUE(panel) << error;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::Component;
@@ -254,6 +255,7 @@ TEST_F(LifecycleTest, WorldTeardownRunsOnDestroyForEveryAwakeComponent) {
 }
 
 TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersStillRun) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     GameObject* go = Make("thrower");
     Probe* a = Add(go, "a");

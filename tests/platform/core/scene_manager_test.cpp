@@ -6,6 +6,7 @@
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 #include "support/test_mover.h"
 #include "support/world_fixture.h"
 
@@ -132,6 +133,7 @@ TEST_F(SceneManagerTest, PersistentObjectsOutliveSingleModeLoads) {
 }
 
 TEST_F(SceneManagerTest, UnknownOrMissingScenesFailWithNames) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     EXPECT_EQ(scenes().LoadScene("Nowhere"), nullptr);
     ASSERT_FALSE(engine::Log::Errors().empty());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/debug/debug_overlay.h"
+#include "platform/render/debug_overlay.h"
 #include "platform/debug/debug_stats.h"
 
 using engine::DebugStats;

@@ -18,7 +18,7 @@ using ZBHaptics::HapticsManager;
 using ZBHaptics::HapticType;
 
 struct FakeHaptics final : ZBHaptics::HapticsBase {
-    FakeHaptics(bool supported, std::vector<HapticType>* pulses) : supported(supported), pulses(pulses) {}
+    FakeHaptics(bool isSupported, std::vector<HapticType>* sink) : supported(isSupported), pulses(sink) {}
     bool IsSupported() override { return supported; }
     void Trigger(HapticType type) override { pulses->push_back(type); }
     bool supported;

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, HttpClientSizeTest,
                          ::testing::Values(SizeCase{"/exact", true},       // exactly 1 MiB
                                            SizeCase{"/large", false},      // declared 2 MiB
                                            SizeCase{"/streamed", false}),  // 2 MiB, undeclared
-                         [](const auto& info) { return std::string(info.param.path + 1); });
+                         [](const auto& param_info) { return std::string(param_info.param.path + 1); });
 
 TEST_F(HttpClientTest, ANewRequestCancelsTheUnfinishedOne) {
     client.Send(Post("/slow"));

@@ -2,6 +2,7 @@
 
 #include "physics_fixture.h"
 #include "platform/physics/configurable_joint.h"
+#include "support/invariants.h"
 
 using namespace engine;
 using M = ConfigurableJointMotion;
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JointLimitCases,
                          ::testing::Values(LimitCase{"HipJoint", 0.2f, 0.0f, {0, 0, 0}},
                                            LimitCase{"Loose", 0.5f, 0.05f, {0, 0, 0}},
                                            LimitCase{"PushedSideways", 0.3f, 0.0f, {20, 0, 10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(JointTest, FreeMotionsDoNotHold) {
     GameObject* w = Weight({0, 5, 0});
@@ -142,6 +143,7 @@ TEST_F(JointTest, DestroyedConnectedBodyLeavesTheJointSlack) {
 }
 
 TEST_F(JointTest, JointWithoutABodyIsReported) {
+    testing_support::ExpectLoggedErrors();
     Log::SetEcho(false);
     GameObject* go = Make("Loose");
     Joint(go, M::Locked, 0.0f);

@@ -59,9 +59,9 @@ TEST_F(ContactsTest, TriggerEnterComesAfterTheStepThatMadeTheOverlap) {
 TEST_F(ContactsTest, BoxesThatOnlyNearlyTouchAreNotAnEnter) {
     // Bounding boxes overlap (margins), shapes do not.
     Box("Zone", {0, 0, 0}, {1, 1, 1}, false, true)->AddComponent<ContactProbe>();
-    GameObject* ball = Sphere("Ball", {0.79f, 0.79f, 0}, 0.25f);
-    ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
-    auto* probe = ball->AddComponent<ContactProbe>();
+    GameObject* nearBall = Sphere("Ball", {0.79f, 0.79f, 0}, 0.25f);
+    nearBall->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* probe = nearBall->AddComponent<ContactProbe>();
     StepPhysics(5);
     EXPECT_TRUE(probe->events.empty());
 }
@@ -147,24 +147,24 @@ TEST_F(ContactsTest, ColliderDisabledByAnEnterCallbackGetsNoLaterCallbacks) {
 TEST_F(ContactsTest, CollisionEnterAndExitOnLandingAndLifting) {
     GameObject* ground = Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     auto* groundProbe = ground->AddComponent<ContactProbe>();
-    GameObject* ball = Sphere("Ball", {0, 1, 0}, 0.5f);
-    auto* ballProbe = ball->AddComponent<ContactProbe>();
+    GameObject* landingBall = Sphere("Ball", {0, 1, 0}, 0.5f);
+    auto* landingProbe = landingBall->AddComponent<ContactProbe>();
     StepPhysics(60);
-    ASSERT_EQ(ballProbe->Count("hit:Ground"), 1u);
+    ASSERT_EQ(landingProbe->Count("hit:Ground"), 1u);
     EXPECT_EQ(groundProbe->Count("hit:Ball"), 1u);
-    // The ball fell onto the ground: it hit at about sqrt(2 g h) downwards, and the
-    // contact normal points from the ground up to the ball.
-    const Collision& c = ballProbe->lastCollision;
+    // The landingBall fell onto the ground: it hit at about sqrt(2 g h) downwards, and the
+    // contact normal points from the ground up to the landingBall.
+    const Collision& c = landingProbe->lastCollision;
     EXPECT_EQ(c.gameObject, ground);
     EXPECT_EQ(c.rigidbody, nullptr);
     EXPECT_NEAR(c.relativeVelocity.y, 3.1f, 0.4f);
     ASSERT_EQ(c.contactCount(), 1);
     EXPECT_GT(c.GetContact(0).normal.y, 0.9f);
-    Rigidbody* rb = ball->GetComponent<Rigidbody>();
+    Rigidbody* rb = landingBall->GetComponent<Rigidbody>();
     rb->SetUseGravity(false);
     rb->SetVelocity({0, 5, 0});
     StepPhysics(10);
-    EXPECT_EQ(ballProbe->Count("unhit:Ground"), 1u);
+    EXPECT_EQ(landingProbe->Count("unhit:Ground"), 1u);
     EXPECT_EQ(groundProbe->Count("unhit:Ball"), 1u);
 }
 
@@ -188,8 +188,8 @@ TEST_F(ContactsTest, SameInputsGiveBitIdenticalRuns) {
         Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
         std::vector<GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
-            GameObject* c = Box("Crate", {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)}, {1, 1, 1}, true);
-            c->transform().SetEulerAngles({0, 7.0f * i, 0});
+            GameObject* c = Box("Crate", {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)}, {1, 1, 1}, true);
+            c->transform().SetEulerAngles({0, 7.0f * static_cast<float>(i), 0});
             crates.push_back(c);
         }
         for (int i = 0; i < 120; ++i) {

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ protected:
 };
 
 TEST_F(LayerMatrixTest, PairsFromTheProjectSettingsIgnoreEachOtherBothWays) {
+    testing_support::ExpectLoggedErrors();
     EXPECT_TRUE(LayerCollisionMatrix::GetIgnoreLayerCollision(8, 9));
     EXPECT_TRUE(LayerCollisionMatrix::GetIgnoreLayerCollision(9, 8));
     EXPECT_FALSE(LayerCollisionMatrix::GetIgnoreLayerCollision(8, 10));
@@ -33,11 +35,13 @@ TEST_F(LayerMatrixTest, PairsFromTheProjectSettingsIgnoreEachOtherBothWays) {
 }
 
 TEST_F(LayerMatrixTest, AnUnknownLayerNameIsReported) {
+    testing_support::ExpectLoggedErrors();
     ASSERT_EQ(Log::Errors().size(), 1u);
     EXPECT_NE(Log::Errors()[0].find("unknown layer 'Nowhere'"), std::string::npos) << Log::Errors()[0];
 }
 
 TEST_F(LayerMatrixTest, CodeCanChangeAPairAndBadLayersAreRefused) {
+    testing_support::ExpectLoggedErrors();
     LayerCollisionMatrix::IgnoreLayerCollision(8, 9, false);
     EXPECT_FALSE(LayerCollisionMatrix::GetIgnoreLayerCollision(8, 9));
     LayerCollisionMatrix::IgnoreLayerCollision(3, 40);

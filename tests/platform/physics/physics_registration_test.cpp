@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/ragdoll/ragdoll_registration.h"
 #include "platform/core/asset_node.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/load_context.h"
@@ -15,6 +16,7 @@ protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         RegisterPhysicsComponents();
+        RegisterRagdollComponents();
     }
     // Reads the JSON object into a new component of the named type on a fresh object.
     Component* Load(const std::string& type, const std::string& json, std::string* error = nullptr) {

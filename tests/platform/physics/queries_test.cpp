@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"MaskSkipsLayer8", ~(1 << 8), QueryTriggerInteraction::Ignore, "Wall0", 5.5f},
                       RayCase{"OnlyLayer8", 1 << 8, QueryTriggerInteraction::Collide, "Wall8", 3.5f},
                       RayCase{"EmptyMask", 0, QueryTriggerInteraction::Collide, "", 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(QueriesTest, RaycastStopsAtMaxDistanceAndReportsBodies) {
     EXPECT_FALSE(physics->Raycast({0, 0, 0}, {1, 0, 0}, nullptr, 3.0f, ~0, QueryTriggerInteraction::Ignore));

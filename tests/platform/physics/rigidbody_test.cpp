@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "support/invariants.h"
 
 using namespace engine;
 using physics_test::kStep;
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 10.0f * kStep, false},
                                            ForceCase{"Impulse", ForceMode::Impulse, 5.0f, true},
                                            ForceCase{"VelocityChange", ForceMode::VelocityChange, 10.0f, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(RigidbodyTest, ForcesOnKinematicBodiesAreIgnored) {
     GameObject* go = Sphere("K", {0, 0, 0});
@@ -184,6 +185,7 @@ TEST_F(RigidbodyTest, DisablingTheBodyLeavesItsCollidersAsScenery) {
 }
 
 TEST_F(RigidbodyTest, InvalidValuesAreRefused) {
+    testing_support::ExpectLoggedErrors();
     GameObject* ball = Sphere("Ball", {0, 0, 0});
     Rigidbody* rb = ball->GetComponent<Rigidbody>();
     Log::SetEcho(false);

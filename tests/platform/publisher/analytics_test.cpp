@@ -9,6 +9,7 @@
 
 #include "orvane_test_support.h"
 #include "platform/publisher/orvane.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST_F(AnalyticsTest, AGenericEventIsOneJsonLineWithItsNumberedParameters) {
 }
 
 TEST_F(AnalyticsTest, AnOpenEventIsJoinedByItsKeyAndSentOnlyWhenClosed) {
+    testing_support::ExpectLoggedErrors();
     int a = analytics.AddEventWithKey(GenericEvent("item_unlocked"));
     int b = analytics.AddEventWithKey(GenericEvent("purchase"));
     EXPECT_NE(a, b);
@@ -134,6 +136,7 @@ TEST_F(AnalyticsTest, AReopenedSessionAppendsAndRotatesAFullLeftoverFile) {
 }
 
 TEST_F(AnalyticsTest, AFullDiskIsReportedOnceNamingTheFile) {
+    testing_support::ExpectLoggedErrors();
     std::filesystem::create_symlink("/dev/full", FilePath());
     for (int i = 0; i < 3; ++i) analytics.CloseEventWithKey(analytics.AddEventWithKey(GenericEvent("level_start")));
     ASSERT_EQ(engine::Log::Errors().size(), 1u);

@@ -6,6 +6,7 @@
 #include "platform/publisher/pop_up_base.h"
 #include "platform/publisher/ui_animator.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST_F(PopUpBaseTest, ShowPopupUnderTheDefaultParent) {
 }
 
 TEST_F(PopUpBaseTest, TemplatesThatAreMissingOrHoldNoPopUpGiveNullAndAreLogged) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     EXPECT_EQ(engine::PopUpBase::ShowPopup("Prefabs/Popups/Nowhere", [&] { rec.Add("closed"); }), nullptr);
     EXPECT_EQ(engine::PopUpBase::ShowPopup("Prefabs/Popups/NoPopUp"), nullptr);

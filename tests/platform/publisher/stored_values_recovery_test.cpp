@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/stored_value_store.h"
+#include "support/invariants.h"
 #include "support/kill_child.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
     }
     // Fills the file with enough rows to span many pages, then closes it.
     void WriteManyRowsAndClose() {
-        for (int i = 0; i < 400; ++i) Orvane::Core().SetString("row", std::string(200, 'a' + i % 26), std::to_string(i));
+        for (int i = 0; i < 400; ++i) Orvane::Core().SetString("row", std::string(200, static_cast<char>('a' + i % 26)), std::to_string(i));
         Orvane::Core().SaveBucketData();
         Orvane::Close();
     }
@@ -125,6 +126,7 @@ TEST_F(StoredValuesRecoveryTest, GarbageFileIsMovedAsideLoggedOnceAndTheRunGoesO
 }
 
 TEST_F(StoredValuesRecoveryTest, TruncatedFileIsMovedAsideAndTheRunGoesOnWithDefaults) {
+    testing_support::ExpectLoggedErrors();
     Orvane::Core().SetInt("before", 1);
     WriteManyRowsAndClose();
     std::string bytes = ReadBytes(DbPath());
@@ -139,6 +141,7 @@ TEST_F(StoredValuesRecoveryTest, TruncatedFileIsMovedAsideAndTheRunGoesOnWithDef
 }
 
 TEST_F(StoredValuesRecoveryTest, DamagedPagesFailTheIntegrityCheckAndAreMovedAside) {
+    testing_support::ExpectLoggedErrors();
     WriteManyRowsAndClose();
     std::string bytes = ReadBytes(DbPath());
     ASSERT_GT(bytes.size(), 3 * 4096u);
@@ -153,6 +156,7 @@ TEST_F(StoredValuesRecoveryTest, DamagedPagesFailTheIntegrityCheckAndAreMovedAsi
 }
 
 TEST_F(StoredValuesRecoveryTest, FileOfANewerSchemaVersionIsLeftUntouched) {
+    testing_support::ExpectLoggedErrors();
     Orvane::OpenInMemory();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(DbPath() + suffix);
     {
@@ -181,6 +185,7 @@ TEST_F(StoredValuesRecoveryTest, FileOfANewerSchemaVersionIsLeftUntouched) {
 }
 
 TEST_F(StoredValuesRecoveryTest, UnreadableDataDirectoryKeepsValuesInMemory) {
+    testing_support::ExpectLoggedErrors();
     Orvane::OpenInMemory();
     WriteBytes(dir.File("not_a_dir"), "x");
     engine::Log::ClearErrors();

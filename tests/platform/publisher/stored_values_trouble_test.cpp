@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/stored_value_store.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(StoredValuesTroubleTest, ALockHeldElsewhereLeavesTheSaveAndKeepsTheRunInM
 }
 
 TEST_F(StoredValuesTroubleTest, ADirectoryWhereTheJournalGoesLeavesTheSave) {
+    testing_support::ExpectLoggedErrors();
     WriteGoodSave();
     std::filesystem::create_directory(DbPath() + "-wal");
     Reopen();
@@ -104,6 +106,7 @@ TEST_F(StoredValuesTroubleTest, ADirectoryWhereTheJournalGoesLeavesTheSave) {
 }
 
 TEST_F(StoredValuesTroubleTest, ADanglingLinkIsNeitherDeletedNorFollowed) {
+    testing_support::ExpectLoggedErrors();
     Orvane::OpenInMemory();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(DbPath() + suffix);
     const std::string target = dir.File("elsewhere.db");

@@ -6,6 +6,7 @@
 #include "platform/publisher/ui_animator.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -89,6 +90,7 @@ TEST_F(UIAnimatorTest, PlayingAnotherStateDropsTheEarlierCallback) {
 }
 
 TEST_F(UIAnimatorTest, UnknownStateIsLoggedAndTheFlowGoesOn) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     animator->PlayAnimation("Nope", [&] { rec.Add("done"); });
     engine::Log::SetEcho(true);

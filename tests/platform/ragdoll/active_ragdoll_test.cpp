@@ -146,7 +146,7 @@ std::vector<float> RagdollRun() {
     std::vector<ActiveRagdoll*> ragdolls;
     for (int p = 0; p < 6; ++p) {
         GameObject* pawn = world.CreateGameObject("Pawn");
-        pawn->transform().SetPosition({0.7f * p, 0, 0.3f * (p % 2)});
+        pawn->transform().SetPosition({0.7f * static_cast<float>(p), 0, 0.3f * static_cast<float>(p % 2)});
         pawn->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
         pawn->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
         auto* ragdoll = pawn->AddComponent<ActiveRagdoll>();
@@ -154,7 +154,7 @@ std::vector<float> RagdollRun() {
         for (int k = 0; k < 3; ++k) {
             GameObject* part = world.CreateGameObject("Part");
             part->transform().SetParent(&pawn->transform(), false);
-            part->transform().SetLocalPosition({0.3f * (k - 1), 1.0f + 0.1f * k, 0});
+            part->transform().SetLocalPosition({0.3f * static_cast<float>(k - 1), 1.0f + 0.1f * static_cast<float>(k), 0});
             Rigidbody* rb = part->AddComponent<Rigidbody>();
             part->AddComponent<SphereCollider>()->SetRadius(0.15f);
             if (hips) {

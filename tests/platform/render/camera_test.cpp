@@ -76,9 +76,9 @@ TEST_F(CameraTest, TheMatricesProjectLikeTheViewportMapping) {
         for (int r = 0; r < 4; ++r) out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
     };
     for (const Vector3 p : {Vector3{0.0f, 0.0f, 10.0f}, Vector3{-3.0f, 1.0f, 7.0f}}) {
-        const float world[4] = {p.x, p.y, p.z, 1.0f};
+        const float worldPoint[4] = {p.x, p.y, p.z, 1.0f};
         float eye[4], clip[4];
-        mul(view, world, eye);
+        mul(view, worldPoint, eye);
         mul(proj, eye, clip);
         const Vector3 v = camera->WorldToViewportPoint(p);
         EXPECT_NEAR((clip[0] / clip[3] + 1.0f) * 0.5f, v.x, 1e-4f);

@@ -130,7 +130,7 @@ TEST_P(MeshBuilderTest, FacesPointAwayFromTheCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Primitives, MeshBuilderTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 std::vector<MeshCase> ClosedCases() {
     std::vector<MeshCase> out;
@@ -140,7 +140,7 @@ std::vector<MeshCase> ClosedCases() {
     return out;
 }
 INSTANTIATE_TEST_SUITE_P(Primitives, ClosedMeshTest, ::testing::ValuesIn(ClosedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(MeshBuilder, SmoothNormalsAreSharedAcrossAHardEdge) {
     // On a box corner all three faces meet: the outline direction is the diagonal.

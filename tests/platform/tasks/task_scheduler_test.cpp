@@ -3,6 +3,7 @@
 
 #include "platform/tasks/timed_task.h"
 #include "platform/tasks/timed_task_runner.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::TimedTask;
@@ -162,6 +163,7 @@ TimedTask Throws(Recorder* rec) {
 }
 
 TEST_F(TaskTest, ThrowingTaskIsLoggedAndEnds) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     auto h = tasks().Start(Throws(&rec));
     Step(1);

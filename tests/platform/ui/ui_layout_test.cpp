@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"stretch width, fixed height at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 220}, {400, 80}},
         PlaceCase{"half the parent, pivot left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {200, 300}},
         PlaceCase{"negative size stays as written", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-10, 10}, {205, 145}, {-10, 10}}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) {
-        std::string s = info.param.name;
+    [](const ::testing::TestParamInfo<PlaceCase>& param_info) {
+        std::string s = param_info.param.name;
         for (char& ch : s) {
             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         }

@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/test_http_server.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -128,6 +129,7 @@ struct FailureCase {
 class HTTPRequesterFailureTest : public HTTPRequesterTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HTTPRequesterFailureTest, BecomesOneErrorEventAndOneLoggedError) {
+    testing_support::ExpectLoggedErrors();
     const FailureCase& c = GetParam();
     HTTPRequester::SetTimeouts(2.0f, 0.3f);
     const std::string url = c.path ? server.Url(c.path) : TestHttpServer::RefusedUrl();
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NotJson", "/notjson", "not JSON", "Response from "},
                       FailureCase{"NotAnObject", "/array", "not an object", "Response from "},
                       FailureCase{"NumberOutOfRange", "/hugenumber", "1e400 is out of range", "Response from "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(HTTPRequesterTest, ASecondRequestReplacesTheFirstAndIsAnnouncedOnceWithItsOwnParser) {
     HTTPRequester::HTTPRequest<GreetingData>(server.Url("/slow"));

@@ -6,12 +6,14 @@
 #include "services_test_support.h"
 #include "platform/publisher/orvane.h"
 #include "services/save/analytics_object_base.h"
+#include "support/invariants.h"
 
 namespace {
 
 class AnalyticsObjectBaseTest : public services_testing::ServicesStoreTest {};
 
 TEST_F(AnalyticsObjectBaseTest, ParametersGoIntoTheOpenEventAndCloseSendsIt) {
+    testing_support::ExpectLoggedErrors();
     AnalyticsObjectBase event("shop_cosmetic");
     event.AddStringParam(0, "hats");
     event.AddStringParam(1, "crown");

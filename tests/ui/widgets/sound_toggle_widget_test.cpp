@@ -57,17 +57,17 @@ TEST_F(SoundToggleWidgetTest, APressSetsBothFlagsToTheOppositeOfMusic) {
 }
 
 TEST_F(SoundToggleWidgetTest, TheFirstTickShowsTheMusicFlag) {
-    for (bool music : {true, false}) {
-        engine::Orvane::Audio().SetMusicEnabled(music);
-        on->SetActive(!music);
-        off->SetActive(music);
+    for (bool musicOn : {true, false}) {
+        engine::Orvane::Audio().SetMusicEnabled(musicOn);
+        on->SetActive(!musicOn);
+        off->SetActive(musicOn);
         engine::GameObject* object = Make("Another");
         auto* another = object->AddComponent<SoundToggleWidget>();
         another->m_on = on;
         another->m_off = off;
         Step();
-        EXPECT_EQ(on->activeSelf(), music);
-        EXPECT_EQ(off->activeSelf(), !music);
+        EXPECT_EQ(on->activeSelf(), musicOn);
+        EXPECT_EQ(off->activeSelf(), !musicOn);
     }
 }
 

@@ -19,7 +19,7 @@
 namespace widget_testing {
 
 struct FakeHaptics final : ZBHaptics::HapticsBase {
-    explicit FakeHaptics(bool supported) : supported(supported) {}
+    explicit FakeHaptics(bool isSupported) : supported(isSupported) {}
     bool IsSupported() override { return supported; }
     void Trigger(ZBHaptics::HapticType) override {}
     bool supported;
@@ -67,7 +67,7 @@ protected:
     }
     size_t Played(const std::string& clip) const {
         size_t n = 0;
-        for (const auto& s : output->started()) n += s.clip == clip ? 1 : 0;
+        for (const auto& s : output->started()) n += s.clip == clip ? 1u : 0u;
         return n;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/core/asset_builder.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 #include "util/animation/animation_registration.h"
 
@@ -211,6 +212,7 @@ TEST_F(AnimatorHelperTest, PlayDoesNothingWhenItCannot) {
 }
 
 TEST_F(AnimatorHelperTest, WithoutAnAnimatorPlayIsReportedAndForwardingIsSilent) {
+    testing_support::ExpectLoggedErrors();
     auto* lone = Make("Lone")->AddComponent<AnimatorHelper>();
     lone->SetStates({"A"});
     int calls = 0;
@@ -326,6 +328,7 @@ TEST_F(AnimatorHelperTest, EnableOptionsControlTheAnimatorAndTheResume) {
 }
 
 TEST_F(AnimatorHelperTest, StateListLookupsAndRenames) {
+    testing_support::ExpectLoggedErrors();
     EXPECT_TRUE(helper->HasAnimationStateWithName("B"));
     EXPECT_FALSE(helper->HasAnimationStateWithName("b"));
     auto* b = helper->GetAnimStateFromAnimationNameHash(engine::Animator::StringToHash("B"));

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 #include "util/math/rotate.h"
 #include "util/math/util_math_registration.h"
@@ -185,6 +186,7 @@ TEST_F(PoolTest, IdleElementsDestroyedElsewhereAreSkipped) {
 }
 
 TEST_F(PoolTest, AnUnsuitableTemplateIsReportedAndGivesNothing) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     Pool<Rotate> missingType(true, "Templates/PlainBox", 2, Home());
     EXPECT_EQ(0, missingType.IdleCount());

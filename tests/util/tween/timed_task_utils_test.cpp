@@ -16,6 +16,7 @@
 #include "platform/tasks/task_scheduler.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "support/invariants.h"
 #include "support/world_fixture.h"
 
 using engine::Color;
@@ -341,6 +342,7 @@ TEST_F(TweenTest, ComponentOwnedTaskStopsWhenItsObjectIsDeactivated) {
 }
 
 TEST_F(TweenTest, DestroyedTransformEndsItsTweenWithoutCallingBack) {
+    testing_support::ExpectLoggedErrors();
     GameObject* go = Make();
     bool finished = false;
     int reports = 0;

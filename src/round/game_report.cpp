@@ -1,13 +1,13 @@
-#include "flow/game_manager/game_report.h"
+#include "round/game_report.h"
 
 #include "economy/bank/base_bank.h"
 #include "economy/upgrades/upgrade_manager.h"
-#include "flow/game_manager/game_manager.h"
 #include "levels/order/level_manager.h"
 #include "platform/core/run_report.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
 #include "platform/ui/ui_report.h"
+#include "round/game_manager.h"
 #include "ui/screens/game_screen_manager.h"
 
 void RegisterGameReport() {

@@ -1,4 +1,4 @@
-#include "flow/game_manager/game_manager.h"
+#include "round/game_manager.h"
 
 #include "crowd/camera/camera_controller.h"
 #include "crowd/flock/flock_manager.h"
@@ -7,8 +7,6 @@
 #include "economy/upgrades/upgrade_data.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/crowd_rings.h"
-#include "flow/game_manager/game_manager_markers.h"
 #include "flow/gameplay_events.h"
 #include "levels/order/level_manager.h"
 #include "levels/order/level_order_manager.h"
@@ -24,6 +22,8 @@
 #include "platform/publisher/orvane.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/error_notice.h"
+#include "round/crowd_rings.h"
+#include "round/game_manager_markers.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
 
@@ -58,6 +58,7 @@ void GameManager::DescribeFields(engine::FieldTable<GameManager>& t) {
 }
 
 void GameManager::Init() {
+    RoundControl::Register(*this);
     ZBUserInterface::ScreenManager::Instance()->SetRootCanvas(m_canvas.get());
     GameScreenManager::PushScreen(ID::START_SCREEN);
     auto* upgrades = ZBGameplay::UpgradeManager::Instance();
@@ -71,25 +72,15 @@ void GameManager::Init() {
     upgrades->Configure();
 }
 
-void GameManager::Subscribe(bool on) {
-    if (on == m_subscribed) return;
-    m_subscribed = on;
-    const auto crowd = BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this);
-    const auto level = BasicDelegate::Bind<&GameManager::GameplayEvents_LevelLoaded>(this);
-    const auto advert = BoolDelegate::Bind<&GameManager::GameplayEvents_AudioAdPlayback>(this);
-    if (on) {
-        GameplayEvents::CrowdUpgraded.Subscribe(crowd);
-        GameplayEvents::Leveloaded.Subscribe(level);
-        GameplayEvents::AudioAdPlayback.Subscribe(advert);
-    } else {
-        GameplayEvents::CrowdUpgraded.Unsubscribe(crowd);
-        GameplayEvents::Leveloaded.Unsubscribe(level);
-        GameplayEvents::AudioAdPlayback.Unsubscribe(advert);
-    }
+void GameManager::OnEnable() {
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this));
+    m_events += GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_LevelLoaded>(this));
+    m_events +=
+        GameplayEvents::AudioAdPlayback.Connect(BoolDelegate::Bind<&GameManager::GameplayEvents_AudioAdPlayback>(this));
 }
 
-void GameManager::OnEnable() { Subscribe(true); }
-void GameManager::OnDestroy() { Subscribe(false); }
+void GameManager::OnDestroy() { m_events.reset(); }
 
 void GameManager::Start() {
     if (ZBGameplay::LevelManager::Exist()) {
@@ -215,8 +206,14 @@ void GameManager::PlaceCrowd() {
     }
     const engine::Vector3 behind{0, 0, -DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN};
     for (int i = 0; i < count; ++i) SpawnPawn(base + crowd_rings::Offset(i) + behind);
-    if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) FlockManager::Instance()->SetPlayerFlockAgentPawn(pawn);
-    if (auto* camera = CameraController::Instance()) {
+    if (auto* pawn = leader->GetComponent<FlockAgentPawn>()) {
+        if (FlockManager* flock = FlockManager::Find()) {
+            flock->SetPlayerFlockAgentPawn(pawn);
+        } else {
+            engine::Log::Error("GameManager: no FlockManager in the loaded scenes: the crowd has no leader to follow");
+        }
+    }
+    if (auto* camera = CameraController::Find()) {
         camera->SetTarget(&leader->transform(), CameraController::CameraCode::IN_GAME);
     }
 }

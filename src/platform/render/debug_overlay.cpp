@@ -1,10 +1,9 @@
-#include "platform/debug/debug_overlay.h"
+#include "platform/render/debug_overlay.h"
 
 #include <imgui.h>
 
 #include "platform/core/world.h"
 #include "platform/debug/debug_stats.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/ui_draw_list.h"
 
@@ -30,8 +29,7 @@ void DebugOverlay::Draw(World& world, const RenderStats& stats, int uiDrawCalls)
     ImGui::Text("draw calls %d (shadow %d), UI %d", stats.drawCalls, stats.shadowDrawCalls, uiDrawCalls);
     ImGui::Text("instances %zu, cameras %d", stats.instances, stats.cameras);
     ImGui::Text("objects %zu, frame %lld", world.objectCount(), static_cast<long long>(world.frameCount()));
-    // Physics may publish its own count; until it does, count the bodies here.
-    if (!DebugStats::Has("bodies")) ImGui::Text("bodies %zu", world.FindObjectsOfType<Rigidbody>().size());
+    // Physics publishes "bodies" itself: the renderer knows nothing of it.
     for (const auto& [name, value] : DebugStats::Snapshot()) ImGui::Text("%s %.6g", name.c_str(), value);
     float scale = world.time().timeScale;
     if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f, "%.2f")) world.time().timeScale = scale;

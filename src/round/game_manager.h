@@ -4,14 +4,16 @@
 // round starts and ends, and reports stage starts and completions to the progress
 // manager.
 //
-// It composes the higher subsystems (levels, crowd, screens, upgrades); its header
-// names them only by forward declaration so that they may include it in turn.
+// It composes the subsystems below it (levels, crowd, screens, upgrades); they reach
+// it only through RoundControl (flow/round_control.h).
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "flow/events/subscription.h"
+#include "flow/round_control.h"
 #include "platform/core/object.h"
 #include "platform/core/singleton_component.h"
 #include "platform/core/vector.h"
@@ -23,34 +25,33 @@ class UpgradeData;
 }
 class InvisibleWalls;
 
-class GameManager : public engine::SingletonComponent<GameManager> {
+class GameManager : public engine::SingletonComponent<GameManager>, public RoundControl {
 public:
     enum class GameState : int32_t { FRONT_END = 0, GAMEPLAY = 1, AUTOBANK = 2 };
 
     static constexpr float DISTANCE_BEHIND_PLAYER_CURSOR_THAT_PAWNS_SPAWN = 5.0f;
-    static constexpr const char* RESOURCE_SHOP_PROGRESS = "game_bank";
     static constexpr const char* OFFLINE_EARNINGS_UPGRADE = "offline_earnings";
     static constexpr std::array<float, 9> m_cursorOpacityPerLevel{0.278f, 0.3f, 0.5f, 0.7f, 0.8f, 1, 1, 1, 1};
 
-    void StartGame();
-    void StageComplete();
+    void StartGame() override;
+    void StageComplete() override;
     void GameOver();
-    void Restart();
-    void PauseGame();
-    void UnpauseGame();
+    void Restart() override;
+    void PauseGame() override;
+    void UnpauseGame() override;
 
     // The configured start crowd plus one pawn per "workers" level.
-    int SizeOfMob() const;
+    int SizeOfMob() const override;
     void SetInitPoint(engine::Transform* point);
-    void RegisterDeliveryZone(engine::Component* zone);
+    void RegisterDeliveryZone(engine::Component* zone) override;
     void RegisterInvisibleWalls(InvisibleWalls* walls);
-    void RegisterSpecialItem(engine::Component* item);
+    void RegisterSpecialItem(engine::Component* item) override;
 
     engine::Component* CurrentDeliverZone() const { return m_deliveryZone.get(); }
     std::vector<engine::Component*> SpecialItems() const;
-    int64_t LevelTargetValue() const { return m_levelTargetValue; }
-    bool GameIsPlaying() const { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
-    bool GameIsAutoBanking() const { return m_gameState == GameState::AUTOBANK; }
+    int64_t LevelTargetValue() const override { return m_levelTargetValue; }
+    bool GameIsPlaying() const override { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
+    bool GameIsAutoBanking() const override { return m_gameState == GameState::AUTOBANK; }
     bool IsGamePaused() const { return m_gamePaused; }
 
     engine::GameObject* player() const { return m_player.get(); }
@@ -89,7 +90,6 @@ private:
     engine::GameObject* SpawnPawn(engine::Vector3 position);
     // Pawns that died with an unloaded stage no longer hold a place.
     void ForgetDeadPawns();
-    void Subscribe(bool on);
 
     engine::Handle<engine::GameObject> m_initPoint;  // the start point's object
     engine::Handle<engine::GameObject> m_player;
@@ -102,6 +102,6 @@ private:
     bool m_gamePaused = false;
     GameState m_gameState = GameState::FRONT_END;
     bool m_audioAdPlaying = false;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     int m_roundsCompleted = 0;
 };

@@ -3,9 +3,6 @@
 #include "economy/economy_registration.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
-#include "flow/game_manager/crowd_rings.h"
-#include "flow/game_manager/game_manager.h"
-#include "flow/game_manager/game_manager_registration.h"
 #include "flow/gameplay_events.h"
 #include "levels/levels_registration.h"
 #include "levels/order/level_manager.h"
@@ -20,7 +17,11 @@
 #include "platform/render/render_registration.h"
 #include "platform/ui/error_notice.h"
 #include "platform/ui/ui_registration.h"
+#include "round/crowd_rings.h"
+#include "round/game_manager.h"
+#include "round/game_manager_registration.h"
 #include "support/asset_root.h"
+#include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/game_screens.h"
 #include "ui/screens/screen_manager.h"
@@ -258,6 +259,7 @@ protected:
 };
 
 TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScreenStillWorks) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     Step(4);
     engine::Log::SetEcho(true);
@@ -271,6 +273,7 @@ TEST_F(GameManagerMissingSceneTest, AStageWithAMissingSceneNamesItAndTheStartScr
 }
 
 TEST_F(GameManagerMissingSceneTest, AStageThatCannotLoadPutsUpANoticeAndGoesBackToTheStartScreen) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     Step(4);
     EXPECT_NE(engine::ErrorNotice::Current(*world).find("'Ghost'"), std::string::npos)
@@ -299,6 +302,7 @@ protected:
 };
 
 TEST_F(GameManagerNoStartSceneTest, WithoutStageZerosFirstSceneTheCrowdStillGoesWithTheStageAndTheFaultIsNamed) {
+    testing_support::ExpectLoggedErrors();
     engine::Log::SetEcho(false);
     Step(4);
     engine::Log::SetEcho(true);

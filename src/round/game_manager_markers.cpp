@@ -1,6 +1,6 @@
-#include "flow/game_manager/game_manager_markers.h"
+#include "round/game_manager_markers.h"
 
-#include "flow/game_manager/game_manager.h"
+#include "round/game_manager.h"
 
 // A stage scene opened without the main scene has no manager to tell; making one
 // here would start a round with nothing set up.

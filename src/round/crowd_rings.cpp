@@ -1,4 +1,4 @@
-#include "flow/game_manager/crowd_rings.h"
+#include "round/crowd_rings.h"
 
 #include <cmath>
 #include <iterator>

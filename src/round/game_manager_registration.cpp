@@ -1,8 +1,8 @@
-#include "flow/game_manager/game_manager_registration.h"
+#include "round/game_manager_registration.h"
 
-#include "flow/game_manager/game_manager.h"
-#include "flow/game_manager/game_manager_markers.h"
 #include "platform/core/component_registry.h"
+#include "round/game_manager.h"
+#include "round/game_manager_markers.h"
 
 void RegisterGameManagerComponents() {
     auto& registry = engine::ComponentRegistry::Get();

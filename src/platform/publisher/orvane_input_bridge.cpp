@@ -1,4 +1,4 @@
-#include "platform/input/orvane_input_bridge.h"
+#include "platform/publisher/orvane_input_bridge.h"
 
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
