@@ -26,7 +26,7 @@ inline engine::AssetRef<Category> MakeCategory(const std::string& id, std::vecto
     return engine::AssetRef<Category>(c, "Categories/" + id);
 }
 
-struct ItemSpec {
+struct ItemFacts {
     std::string id;
     int price = 0;
     bool isDefault = false;
@@ -34,17 +34,17 @@ struct ItemSpec {
     bool isRewardVideo = false;
 };
 
-inline engine::AssetRef<Item> MakeItem(const engine::AssetRef<Category>& category, const ItemSpec& spec,
+inline engine::AssetRef<Item> MakeItem(const engine::AssetRef<Category>& category, const ItemFacts& facts,
                                        ItemLook look = {}) {
     auto i = std::make_shared<Item>();
     i->look = std::move(look);
-    i->clientID = spec.id;
+    i->clientID = facts.id;
     i->category = category;
-    i->price = spec.price;
-    i->isDefault = spec.isDefault;
-    i->isRandomUnlock = spec.isRandomUnlock;
-    i->isRewardVideo = spec.isRewardVideo;
-    return engine::AssetRef<Item>(i, "Items/" + spec.id);
+    i->price = facts.price;
+    i->isDefault = facts.isDefault;
+    i->isRandomUnlock = facts.isRandomUnlock;
+    i->isRewardVideo = facts.isRewardVideo;
+    return engine::AssetRef<Item>(i, "Items/" + facts.id);
 }
 
 class CollectionFixture : public economy_testing::EconomyFixture {

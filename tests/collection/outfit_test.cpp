@@ -12,7 +12,7 @@
 namespace {
 
 using collection_testing::CollectionFixture;
-using collection_testing::ItemSpec;
+using collection_testing::ItemFacts;
 using collection_testing::MakeItem;
 
 engine::MeshRenderer* AddRenderer(engine::GameObject& object, const char* material, engine::Vector3 size) {
