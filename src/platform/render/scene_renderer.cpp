@@ -24,6 +24,24 @@ namespace engine {
 
 namespace {
 
+// One float attribute of the bound array buffer.
+struct VertexAttribute {
+    GLuint location;
+    GLint size;
+    size_t offset;
+};
+
+// Points each attribute at the bound buffer; a divisor of 1 steps it once per instance.
+template <size_t N>
+void BindAttributes(const VertexAttribute (&attributes)[N], size_t stride, GLuint divisor) {
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(a.offset));
+        if (divisor != 0) glVertexAttribDivisor(a.location, divisor);
+    }
+}
+
 // Same convention as Camera::ViewMatrix: the pose looks along its +Z with +Y up,
 // and eye space looks down -Z. Sharing it keeps the winding of faces the same in
 // the shadow map as on screen.
@@ -158,40 +176,20 @@ bool SceneRenderer::Init(std::string& error) {
                              meshes[k].indices.data(), GL_STATIC_DRAW);
             }
             glBindBuffer(GL_ARRAY_BUFFER, m->meshVbo[k]);
-            const GLsizei stride = sizeof(MeshVertex);
-            struct VertexAttribute {
-                GLuint location;
-                GLint size;
-                size_t offset;
-            };
-            const VertexAttribute vertexAttributes[] = {{0, 3, offsetof(MeshVertex, position)},
-                                                        {1, 3, offsetof(MeshVertex, normal)},
-                                                        {2, 3, offsetof(MeshVertex, smoothNormal)},
-                                                        {8, 3, offsetof(MeshVertex, paint)},
-                                                        {9, 4, offsetof(MeshVertex, tint)}};
-            for (const VertexAttribute& a : vertexAttributes) {
-                glEnableVertexAttribArray(a.location);
-                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(a.offset));
-            }
+            static constexpr VertexAttribute kMeshAttributes[] = {{0, 3, offsetof(MeshVertex, position)},
+                                                                  {1, 3, offsetof(MeshVertex, normal)},
+                                                                  {2, 3, offsetof(MeshVertex, smoothNormal)},
+                                                                  {8, 3, offsetof(MeshVertex, paint)},
+                                                                  {9, 4, offsetof(MeshVertex, tint)}};
+            BindAttributes(kMeshAttributes, sizeof(MeshVertex), 0);
             glBindBuffer(GL_ARRAY_BUFFER, m->instanceVbo[p][k]);
-            struct Attribute {
-                GLuint location;
-                GLint size;
-                size_t offset;
-            };
-            const Attribute attributes[] = {{3, 3, offsetof(InstanceData, position)},
-                                            {4, 3, offsetof(InstanceData, scale)},
-                                            {5, 4, offsetof(InstanceData, rotation)},
-                                            {6, 4, offsetof(InstanceData, color)},
-                                            {7, 1, offsetof(InstanceData, outlineWidth)},
-                                            {10, 1, offsetof(InstanceData, swing)}};
-            for (const Attribute& a : attributes) {
-                glEnableVertexAttribArray(a.location);
-                glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                      reinterpret_cast<const void*>(a.offset));
-                glVertexAttribDivisor(a.location, 1);
-            }
+            static constexpr VertexAttribute kInstanceAttributes[] = {{3, 3, offsetof(InstanceData, position)},
+                                                                      {4, 3, offsetof(InstanceData, scale)},
+                                                                      {5, 4, offsetof(InstanceData, rotation)},
+                                                                      {6, 4, offsetof(InstanceData, color)},
+                                                                      {7, 1, offsetof(InstanceData, outlineWidth)},
+                                                                      {10, 1, offsetof(InstanceData, swing)}};
+            BindAttributes(kInstanceAttributes, sizeof(InstanceData), 1);
         }
     }
     glBindVertexArray(0);
