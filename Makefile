@@ -5,7 +5,7 @@ BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps configure build play test bench asan tsan fuzz clean
+.PHONY: all deps configure build play test bench asan tsan fuzz format-check clean
 
 all: build
 
@@ -42,6 +42,11 @@ asan:
 # ThreadSanitizer over the tests that run code on several threads (see tests/CMakeLists.txt).
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# The sources match .clang-format (scripts/check-format --fix formats them).
+format-check:
+	@./scripts/deps --format
+	@./scripts/check-format
 
 clean:
 	rm -rf build

@@ -125,9 +125,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return fail("--seconds needs a number of seconds");
-            if (!ParseSeconds(v, s) || s < 0) return fail("--seconds: '" + v + "' is not a non-negative number of seconds");
+            if (!ParseSeconds(v, s) || s < 0)
+                return fail("--seconds: '" + v + "' is not a non-negative number of seconds");
             if (s > kMaxRunSeconds) {
-                return fail("--seconds: '" + v + "' is out of range: at most " + SecondsText(kMaxRunSeconds) + " seconds");
+                return fail("--seconds: '" + v + "' is out of range: at most " + SecondsText(kMaxRunSeconds) +
+                            " seconds");
             }
             o.seconds = s;
         } else if (a == "--seed") {
@@ -153,7 +155,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshotAt = s;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 540x960");
-            if (!ParseSize(v, o.width, o.height)) return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 64 and 8192");
+            if (!ParseSize(v, o.width, o.height))
+                return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 64 and 8192");
         } else if (a == "--level" || a == "--stage") {
             int64_t n = 0;
             if (!value(v)) return fail(a + " needs a number");
@@ -170,7 +173,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             int64_t n = 0;
             if (!value(v)) return fail("--crowd needs a number of pawns");
             if (!ParseInteger(v, n) || n < 0 || n > kMaxCrowd) {
-                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " + std::to_string(kMaxCrowd));
+                return fail("--crowd: '" + v + "' is not a whole number of pawns from 0 to " +
+                            std::to_string(kMaxCrowd));
             }
             o.crowd = static_cast<int>(n);
         } else {

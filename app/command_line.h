@@ -16,16 +16,16 @@ struct CommandLine {
     uint64_t seed = 1;
     std::string scene;  // empty: the main scene
     std::string reportPath;
-    std::string dataDir;  // empty: the default data directory
+    std::string dataDir;    // empty: the default data directory
     std::string inputPath;  // a scripted finger to replay; empty: the real pointer
     std::string screenshotPath;
     std::optional<double> screenshotAt;  // game seconds; unset: the last frame
-    int width = 540;  // the window, portrait like a phone
+    int width = 540;                     // the window, portrait like a phone
     int height = 960;
     std::optional<int> level;  // start on this level and stage instead of the saved one
     std::optional<int> stage;
     std::optional<int64_t> money;  // set the main balance at start-up (and store it)
-    std::optional<int> crowd;  // development: this many crowd pawns behind the leader
+    std::optional<int> crowd;      // development: this many crowd pawns behind the leader
 };
 
 struct ParseResult {

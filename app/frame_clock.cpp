@@ -40,8 +40,8 @@ float FramePacer::BeginFrame() {
 
 void FramePacer::EndFrame(int targetFrameRate) {
     if (!m_paced) return;
-    const double realInterval = 1.0 / (targetFrameRate > 0 ? std::min<double>(targetFrameRate, kMaxFramesPerSecond)
-                                                           : kMaxFramesPerSecond);
+    const double realInterval =
+        1.0 / (targetFrameRate > 0 ? std::min<double>(targetFrameRate, kMaxFramesPerSecond) : kMaxFramesPerSecond);
     const double interval = m_realTime ? realInterval : static_cast<double>(m_fixedFrameTime);
     m_nextFrameStart += interval;
     const double now = m_clock.Now();

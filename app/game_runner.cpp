@@ -11,8 +11,8 @@
 
 #include "frame_clock.h"
 
-#include "game_registration.h"
 #include "flow/config/config_params.h"
+#include "game_registration.h"
 #include "game_services.h"
 #include "platform/core/application.h"
 #include "platform/core/file_write.h"

@@ -12,7 +12,7 @@ class ScriptedFinger;
 class Window;
 class RenderSystem;
 class DataDirLock;
-}
+}  // namespace engine
 class FrameClock;
 
 class GameRunner {
@@ -68,8 +68,8 @@ private:
     std::string m_sceneName;
     std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
     int m_startUpFailureStatus = 1;
-    std::string m_startUpError;  // why StartUp failed, for the report
-    std::unique_ptr<FrameClock> m_clock;  // null: the steady clock
+    std::string m_startUpError;                       // why StartUp failed, for the report
+    std::unique_ptr<FrameClock> m_clock;              // null: the steady clock
     std::unique_ptr<engine::DataDirLock> m_dataLock;  // held from start-up to shut-down
     bool m_servicesOpen = false;
 

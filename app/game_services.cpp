@@ -33,8 +33,10 @@ void OpenGameServices(engine::World& world, const CommandLine& options) {
     // stored sound flags are applied, which opens the output.
     if (options.headless) engine::AudioOutput::Use(std::make_unique<engine::SimulatedAudioBackend>());
     // A read-only run sees what the folder's holder saved and writes nothing there.
-    if (options.readOnly) engine::Orvane::OpenReadOnly(engine::Paths::DataDir());
-    else engine::Orvane::Open(engine::Paths::DataDir());
+    if (options.readOnly)
+        engine::Orvane::OpenReadOnly(engine::Paths::DataDir());
+    else
+        engine::Orvane::Open(engine::Paths::DataDir());
     // --level/--stage start there and store it, as the development jump does.
     if (options.level && options.stage) {
         engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();

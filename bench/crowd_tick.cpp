@@ -29,9 +29,9 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_registration.h"
-#include "platform/render/render_registration.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/render_registration.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ struct CrowdScene {
     void SteerLeader() {
         if (!leader || bare) return;
         angle += kStep * 0.25;
-        leader->SetTargetVelocity({static_cast<float>(std::cos(angle)) * 5.0f, 0.0f,
-                                   static_cast<float>(std::sin(angle)) * 5.0f});
+        leader->SetTargetVelocity(
+            {static_cast<float>(std::cos(angle)) * 5.0f, 0.0f, static_cast<float>(std::sin(angle)) * 5.0f});
     }
     void Tick() {
         SteerLeader();

@@ -39,7 +39,8 @@ void BM_FrameWithSleepingGoods(benchmark::State& state) {
     floor->SetLayer(engine::ProjectSettings::NameToLayer("Floor"));
     floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
     floor->AddComponent<engine::BoxCollider>()->SetSize({40.0f, 1.0f, 40.0f});
-    const char* kinds[] = {"Prefabs/Items/Can", "Prefabs/Items/Bottle", "Prefabs/Items/Cereal", "Prefabs/Items/Watermelon"};
+    const char* kinds[] = {"Prefabs/Items/Can", "Prefabs/Items/Bottle", "Prefabs/Items/Cereal",
+                           "Prefabs/Items/Watermelon"};
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         const float x = -18.0f + 1.2f * static_cast<float>(i % 30);
@@ -67,7 +68,8 @@ void BM_FrameWithRestingBoxes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         engine::GameObject* go = world.CreateGameObject("Box");
-        go->transform().SetPosition({-18.0f + 1.2f * static_cast<float>(i % 30), 0.2f, -18.0f + 1.2f * static_cast<float>(i / 30)});
+        go->transform().SetPosition(
+            {-18.0f + 1.2f * static_cast<float>(i % 30), 0.2f, -18.0f + 1.2f * static_cast<float>(i / 30)});
         go->AddComponent<engine::Rigidbody>()->SetMass(0.12f);
         go->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.4f, 0.3f});
     }
@@ -83,8 +85,9 @@ void BM_FlyingCoins(benchmark::State& state) {
     engine::GameObject* target = world.CreateGameObject("Leader");
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        engine::GameObject* go = engine::Instantiate("Prefabs/Items/Coin", {static_cast<float>(i % 40), 2.0f, 30.0f + static_cast<float>(i / 40)},
-                                                     engine::Quaternion::identity());
+        engine::GameObject* go = engine::Instantiate(
+            "Prefabs/Items/Coin", {static_cast<float>(i % 40), 2.0f, 30.0f + static_cast<float>(i / 40)},
+            engine::Quaternion::identity());
         if (!go) {
             state.SkipWithError("the coin template did not load");
             return;

@@ -54,7 +54,8 @@ struct Crowd {
         int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
         for (int i = 0; i < n; ++i) {
             GameObject* pawn = world->CreateGameObject("Pawn");
-            pawn->transform().SetPosition({1.5f * static_cast<float>(i % side), 0.0f, 1.5f * static_cast<float>(i / side)});
+            pawn->transform().SetPosition(
+                {1.5f * static_cast<float>(i % side), 0.0f, 1.5f * static_cast<float>(i / side)});
             auto* rb = pawn->AddComponent<Rigidbody>();
             rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
             rb->SetDrag(1.0f);

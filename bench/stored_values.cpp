@@ -41,7 +41,8 @@ void BM_TenThousandWritesThenSave(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        for (int i = 0; i < kSlots; ++i) core.SetInt("upgrade_manager_upgrade", round + i, store.subKeys[static_cast<size_t>(i)]);
+        for (int i = 0; i < kSlots; ++i)
+            core.SetInt("upgrade_manager_upgrade", round + i, store.subKeys[static_cast<size_t>(i)]);
         core.SaveBucketData();
     }
     state.SetItemsProcessed(state.iterations() * kSlots);
@@ -56,7 +57,8 @@ void BM_TenThousandCachedReads(benchmark::State& state) {
     core.SaveBucketData();
     for (auto _ : state) {
         int64_t sum = 0;
-        for (int i = 0; i < kSlots; ++i) sum += core.GetInt("upgrade_manager_upgrade", 0, store.subKeys[static_cast<size_t>(i)]);
+        for (int i = 0; i < kSlots; ++i)
+            sum += core.GetInt("upgrade_manager_upgrade", 0, store.subKeys[static_cast<size_t>(i)]);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kSlots);

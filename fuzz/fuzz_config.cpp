@@ -66,23 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ConfigParams::ResetInstance();
             break;
         case 2:
-            (void)engine::AnimatorController::Parse(
-                std::string(reinterpret_cast<const char*>(data + 1), size - 1), "Animator.json", &error);
+            (void)engine::AnimatorController::Parse(std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                                                    "Animator.json", &error);
             break;
-        case 3:
-            (void)engine::AudioMixer::Load(resource, &error);
-            break;
+        case 3: (void)engine::AudioMixer::Load(resource, &error); break;
         case 4: {
             ZBAudio::AudioSoundList list;
             (void)ZBAudio::AudioSoundList::Load(resource, list, error);
             break;
         }
-        case 5:
-            (void)ZBGameplay::UpgradeData::Load(resource);
-            break;
-        case 6:
-            (void)ZBGameplay::ExpData::Load(resource, error);
-            break;
+        case 5: (void)ZBGameplay::UpgradeData::Load(resource); break;
+        case 6: (void)ZBGameplay::ExpData::Load(resource, error); break;
         default:
             ReadRecord<ZBGameplay::SimpleSceneListData>(resource);
             ReadRecord<ZBGameplay::MultiSceneListData>(resource);

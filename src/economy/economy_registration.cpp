@@ -6,22 +6,22 @@
 #include "economy/experience/experience_manager.h"
 #include "economy/resources/resources_manager.h"
 #include "economy/score/score_manager.h"
+#include "economy/timer/supermarket_timer_widget.h"
+#include "economy/timer/time_actions.h"
+#include "economy/timer/timer_widget.h"
 #include "economy/upgrades/in_game_rv_offered_analytics_button.h"
 #include "economy/upgrades/offline_earnings_pop_up.h"
 #include "economy/upgrades/upgrade_button.h"
 #include "economy/upgrades/upgrade_button_group.h"
 #include "economy/upgrades/upgrade_collider.h"
-#include "economy/timer/supermarket_timer_widget.h"
-#include "economy/timer/time_actions.h"
-#include "economy/timer/timer_widget.h"
 #include "economy/upgrades/upgrade_handler.h"
+#include "economy/upgrades/upgrade_manager.h"
 #include "economy/upgrades/video_earnings_buttons.h"
 #include "economy/widgets/coin_widget.h"
 #include "economy/widgets/experience_widget.h"
 #include "economy/widgets/level_bar.h"
 #include "economy/widgets/resources_widget.h"
 #include "economy/widgets/score_widget.h"
-#include "economy/upgrades/upgrade_manager.h"
 #include "platform/core/component_registry.h"
 
 namespace {
@@ -58,9 +58,12 @@ void RegisterEconomyComponents() {
     registry.Register<ZBGameplay::ExperienceWidget>("ExperienceWidget");
     registry.Register<LevelBar>("LevelBar");
     registry.Method<ZBGameplay::UpgradeButton>("OnPressed", &ZBGameplay::UpgradeButton::OnPressed);
-    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnContinueButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
-    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnDoubleButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnDoubleButtonPressed);
-    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnTripleButtonPressed", &ZBGameplay::OfflineEarningsPopUp::OnTripleButtonPressed);
+    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnContinueButtonPressed",
+                                                      &ZBGameplay::OfflineEarningsPopUp::OnContinueButtonPressed);
+    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnDoubleButtonPressed",
+                                                      &ZBGameplay::OfflineEarningsPopUp::OnDoubleButtonPressed);
+    registry.Method<ZBGameplay::OfflineEarningsPopUp>("OnTripleButtonPressed",
+                                                      &ZBGameplay::OfflineEarningsPopUp::OnTripleButtonPressed);
     RegisterTimerWidget<ZBGameplay::TimerWidget>(registry, "TimerWidget");
     RegisterTimerWidget<SupermarketTimerWidget>(registry, "SupermarketTimerWidget");
     // Timed actions and buttons bound in assets turn the timer red and back.

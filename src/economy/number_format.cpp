@@ -112,7 +112,8 @@ std::string Format(double value, std::string_view patternText) {
     if (std::isnan(value)) return pattern.prefix + "NaN" + pattern.suffix;
     if (std::isinf(value)) return pattern.prefix + (value < 0 ? "-Infinity" : "Infinity") + pattern.suffix;
 
-    const double magnitude = std::round(std::fabs(value) * std::pow(10.0, pattern.maxDecimals));  // halves away from zero
+    const double magnitude =
+        std::round(std::fabs(value) * std::pow(10.0, pattern.maxDecimals));  // halves away from zero
     if (!std::isfinite(magnitude)) return pattern.prefix + (value < 0 ? "-Infinity" : "Infinity") + pattern.suffix;
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);

@@ -41,7 +41,8 @@ engine::TimedTask CashPileController::BuildPile() {
     shake.fadeOut = true;
     engine::Vector3 p = transform().position();
     for (int i = 0; i < m_pileHeight; ++i) {
-        const engine::Quaternion rotation = engine::Quaternion::Euler({0.0f, world().random().Range(yaw.x, yaw.y), 0.0f});
+        const engine::Quaternion rotation =
+            engine::Quaternion::Euler({0.0f, world().random().Range(yaw.x, yaw.y), 0.0f});
         engine::GameObject* stack = engine::Instantiate(m_stackTemplate, p, rotation, &transform());
         if (!stack) co_return;
         if (auto* body = stack->GetComponentInChildren<engine::Rigidbody>(true)) m_spawnedStacks.emplace_back(body);

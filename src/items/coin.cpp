@@ -24,9 +24,7 @@ engine::Transform* Coin::FlyTargetTransform() const {
     return go ? &go->transform() : nullptr;
 }
 
-void Coin::SetFlyTargetTransform(engine::Transform* target) {
-    m_flyTarget = target ? &target->gameObject() : nullptr;
-}
+void Coin::SetFlyTargetTransform(engine::Transform* target) { m_flyTarget = target ? &target->gameObject() : nullptr; }
 
 void Coin::EnableFlying() {
     m_flyToPlayer = true;
@@ -80,9 +78,9 @@ void Coin::Update() {
     engine::GameObject* target = m_flyTarget.get();
     if (!target) return;
     const float dt = world().time().deltaTime;
-    const engine::Vector3 next = engine::Vector3::SmoothDamp(transform().position(), target->transform().position(),
-                                                             m_currentVelocity, m_smoothTime,
-                                                             std::numeric_limits<float>::infinity(), dt);
+    const engine::Vector3 next =
+        engine::Vector3::SmoothDamp(transform().position(), target->transform().position(), m_currentVelocity,
+                                    m_smoothTime, std::numeric_limits<float>::infinity(), dt);
     transform().SetPosition(next);
 }
 

@@ -3,8 +3,8 @@
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
-#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "items/coin.h"
 #include "items/pickup_manager.h"
 #include "platform/anim/animator.h"
@@ -128,7 +128,8 @@ void DeliveryZone::PlayBinAnim(const std::string& animName) {
     if (!m_complete) {
         if (engine::Animator* animator = m_binAnimator.get()) animator->Play(animName, -1, 0.0f);
         if (ZBGameplay::AnimatorHelper* cash = m_cash.get()) {
-            cash->Play(ANIM_00_TAKE_MONEY, [this] { OnCashAnimationFinished(); }, 0.0f, false, 0.0f, 0);
+            cash->Play(
+                ANIM_00_TAKE_MONEY, [this] { OnCashAnimationFinished(); }, 0.0f, false, 0.0f, 0);
             m_complete = true;
         }
         m_lastBinAnimTime = LevelTime(world());
@@ -155,7 +156,8 @@ void DeliveryZone::ShootCoinsOut() {
     const engine::Transform& from = point ? point->transform() : transform();
     const engine::Vector3 euler = from.eulerAngles();
     // One yaw for the whole burst.
-    const engine::Quaternion rotation = engine::Quaternion::Euler({euler.x, 360.0f * world().random().value(), euler.z});
+    const engine::Quaternion rotation =
+        engine::Quaternion::Euler({euler.x, 360.0f * world().random().value(), euler.z});
     const engine::Vector3 f = transform().forward();
     const engine::Vector3 velocity{2.0f * f.x, 7.0f, 2.0f * f.z};
     // Coins belong to the stage: they go with it when it unloads.

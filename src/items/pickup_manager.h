@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/object.h"
 #include "platform/core/field_table.h"
+#include "platform/core/object.h"
 #include "platform/core/singleton_component.h"
 
 class Pickupable;

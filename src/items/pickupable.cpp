@@ -7,8 +7,8 @@
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "flow/config/config_params.h"
-#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "items/cash_pile_controller.h"
 #include "items/delivery_zone.h"
 #include "items/item_bounds.h"
@@ -371,7 +371,8 @@ void Pickupable::Land() {
     // The timer is past the duration from here on, so the flight is never entered again.
     m_moveTimer = std::max(m_moveTimer, m_moveDurationInSecs);
     m_landed = true;
-    StartTask(ZBGameplay::TimedTaskUtils::ScaleTo(&transform(), transform().localScale(), engine::Vector3::zero(), 0.2f));
+    StartTask(
+        ZBGameplay::TimedTaskUtils::ScaleTo(&transform(), transform().localScale(), engine::Vector3::zero(), 0.2f));
     for (const auto& handle : m_additionalObjects) {
         if (engine::GameObject* go = handle.get()) go->SetActive(false);
     }

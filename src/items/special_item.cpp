@@ -1,7 +1,7 @@
 #include "items/special_item.h"
 
-#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/core/game_object.h"
 
 void SpecialItem::DescribeFields(engine::FieldTable<SpecialItem>& t) {

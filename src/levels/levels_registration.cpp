@@ -23,6 +23,7 @@ void RegisterLevelsComponents() {
     registry.Register<ZBGameplay::LevelSelect>("LevelSelect");
     registry.Method<ZBGameplay::LevelSelect>("SelectedLevel", &ZBGameplay::LevelSelect::SelectedLevel);
     registry.Method<ZBGameplay::LevelSelect>("SelectNext", &ZBGameplay::LevelSelect::SelectNext);
-    registry.Method<ZBGameplay::LevelSelect>("Select", &ZBGameplay::LevelSelect::Select);    registry.Register<ZBGameplayDeprecated::Chunk>("Chunk");
+    registry.Method<ZBGameplay::LevelSelect>("Select", &ZBGameplay::LevelSelect::Select);
+    registry.Register<ZBGameplayDeprecated::Chunk>("Chunk");
     registry.Register<ZBGameplayDeprecated::ScenarioManager>("ScenarioManager");
 }

@@ -74,7 +74,8 @@ void GameManager::Init() {
 
 void GameManager::OnEnable() {
     if (!m_events.empty()) return;
-    m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this));
+    m_events +=
+        GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_CrowdUpgraded>(this));
     m_events += GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&GameManager::GameplayEvents_LevelLoaded>(this));
     m_events +=
         GameplayEvents::AudioAdPlayback.Connect(BoolDelegate::Bind<&GameManager::GameplayEvents_AudioAdPlayback>(this));
@@ -147,8 +148,8 @@ void GameManager::MakeStageSceneActive() {
         return nullptr;
     };
     if (engine::Scene* scene = firstLoadedOfTheStage()) {
-        engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " + missing +
-                           ", is not loaded; the crowd goes into the stage's scene '" + scene->name() + "'");
+        engine::Log::Error("GameManager: the first scene of stage 0 of level " + std::to_string(level) + ", " +
+                           missing + ", is not loaded; the crowd goes into the stage's scene '" + scene->name() + "'");
         sceneManager.SetActiveScene(scene);
         return;
     }
@@ -161,13 +162,13 @@ void GameManager::MakeStageSceneActive() {
 engine::GameObject* GameManager::SpawnPawn(engine::Vector3 position) {
     ForgetDeadPawns();
     if (m_ragdolls.size() >= static_cast<size_t>(ConfigParams::kMaxCrowdSize)) {
-        engine::Log::Warning("GameManager: the crowd is at its limit of " + std::to_string(ConfigParams::kMaxCrowdSize) +
-                             " pawns; no more are added");
+        engine::Log::Warning("GameManager: the crowd is at its limit of " +
+                             std::to_string(ConfigParams::kMaxCrowdSize) + " pawns; no more are added");
         return nullptr;
     }
     std::string error;
-    engine::GameObject* pawn = engine::AssetBuilder::InstantiateTemplate(world(), m_crowdPawnTemplate, position,
-                                                                         engine::Quaternion::identity(), nullptr, error);
+    engine::GameObject* pawn = engine::AssetBuilder::InstantiateTemplate(
+        world(), m_crowdPawnTemplate, position, engine::Quaternion::identity(), nullptr, error);
     if (!pawn) {
         engine::Log::Error("GameManager: cannot create a crowd pawn: " + error);
         return nullptr;
@@ -192,8 +193,8 @@ void GameManager::PlaceCrowd() {
     const engine::Vector3 base = start ? start->position() : engine::Vector3{};
     if (!start) engine::Log::Error("GameManager: the stage has no SpawnPoint; placing the crowd at the origin");
     std::string error;
-    engine::GameObject* leader = engine::AssetBuilder::InstantiateTemplate(world(), m_leaderTemplate, base,
-                                                                           engine::Quaternion::identity(), nullptr, error);
+    engine::GameObject* leader = engine::AssetBuilder::InstantiateTemplate(
+        world(), m_leaderTemplate, base, engine::Quaternion::identity(), nullptr, error);
     if (!leader) {
         engine::Log::Error("GameManager: cannot create the leader: " + error);
         return;

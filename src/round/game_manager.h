@@ -50,7 +50,9 @@ public:
     engine::Component* CurrentDeliverZone() const { return m_deliveryZone.get(); }
     std::vector<engine::Component*> SpecialItems() const;
     int64_t LevelTargetValue() const override { return m_levelTargetValue; }
-    bool GameIsPlaying() const override { return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK; }
+    bool GameIsPlaying() const override {
+        return m_gameState == GameState::GAMEPLAY || m_gameState == GameState::AUTOBANK;
+    }
     bool GameIsAutoBanking() const override { return m_gameState == GameState::AUTOBANK; }
     bool IsGamePaused() const { return m_gamePaused; }
 

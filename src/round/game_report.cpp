@@ -27,7 +27,8 @@ void RegisterGameReport() {
             writer.Set("money_earned", bank->GetMoneyEarned());
         }
         // The stage actually on the floor, which a restart or the next run picks from progress.
-        if (ZBGameplay::LevelManager::Exist()) writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
+        if (ZBGameplay::LevelManager::Exist())
+            writer.Set("scenario", ZBGameplay::LevelManager::Instance()->LoadedScenarioKey());
         writer.Set("rounds_completed", GameManager::Exist() ? GameManager::Instance()->roundsCompleted() : 0);
         if (ZBGameplay::UpgradeManager::Exist()) {
             ZBGameplay::UpgradeManager* upgrades = ZBGameplay::UpgradeManager::Instance();

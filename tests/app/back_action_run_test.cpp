@@ -36,10 +36,9 @@ Outcome Play(const std::string& events, double seconds) {
     std::ofstream(finger) << "[" << events << "]";
     const std::string report = data.File("report.json");
     Outcome out;
-    out.status = testing_support::RunGameExecutable(
-        "--headless --seconds " + std::to_string(seconds) + " --input " + finger + " --data-dir " + data.path() +
-            " --report " + report,
-        "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
+    out.status = testing_support::RunGameExecutable("--headless --seconds " + std::to_string(seconds) + " --input " +
+                                                        finger + " --data-dir " + data.path() + " --report " + report,
+                                                    "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
     out.report = ReadFile(report);
     return out;
 }

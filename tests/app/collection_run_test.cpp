@@ -62,7 +62,8 @@ TEST(CollectionRunTest, TheShopButtonOpensTheShopAndTheReportSaysSo) {
 
 TEST(CollectionRunTest, TheBackKeyClosesTheShopAndTheGameGoesOn) {
     testing_support::TempDir data("aislemob-shop-back");
-    const engine::AssetNode report = Play(data, "--seconds 2 --input " + Finger("open_shop_then_escape.json"), "report.json");
+    const engine::AssetNode report =
+        Play(data, "--seconds 2 --input " + Finger("open_shop_then_escape.json"), "report.json");
     EXPECT_EQ(report["screen"].AsString(), "START_SCREEN");
     EXPECT_EQ(report["frames"].AsInt(), 120) << "back on the start screen, not quit";
 }

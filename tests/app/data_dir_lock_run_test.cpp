@@ -13,7 +13,8 @@ namespace {
 using testing_support::ReadFile;
 
 int RunGame(const std::string& args, const std::string& output = "/dev/null") {
-    return testing_support::RunGameExecutable("--headless " + args, output, "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
+    return testing_support::RunGameExecutable("--headless " + args, output,
+                                              "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
 }
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
@@ -44,11 +45,10 @@ TEST(DataDirLockRunTest, ASecondCopyOnAHeldFolderIsRefusedOrRunsReadOnly) {
     firstCopy.Release();
 
     ASSERT_EQ(RunGame("--seconds 1 --data-dir " + data.path() + " --report " + report), 0);
-    EXPECT_TRUE(Has(ReadFile(report), "\"scenario\": \"l1s1\"")) << "the read-only run saved nothing: " << ReadFile(report);
+    EXPECT_TRUE(Has(ReadFile(report), "\"scenario\": \"l1s1\""))
+        << "the read-only run saved nothing: " << ReadFile(report);
 }
 
-TEST(DataDirLockRunTest, ReadOnlyNeedsAnExplicitFolder) {
-    EXPECT_EQ(RunGame("--read-only --frames 1"), 2);
-}
+TEST(DataDirLockRunTest, ReadOnlyNeedsAnExplicitFolder) { EXPECT_EQ(RunGame("--read-only --frames 1"), 2); }
 
 }  // namespace

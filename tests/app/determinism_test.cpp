@@ -20,10 +20,10 @@ constexpr uint64_t kReportHash = 0x4fcee70d2172a03aull;
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";
     const std::string report = data.File(name);
-    const int status = testing_support::RunGameExecutable(
-        "--headless --frames 240 --seed 7 --input " + finger + " --data-dir " + data.path() + "/" + name +
-            ".data --report " + report,
-        "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
+    const int status =
+        testing_support::RunGameExecutable("--headless --frames 240 --seed 7 --input " + finger + " --data-dir " +
+                                               data.path() + "/" + name + ".data --report " + report,
+                                           "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
     EXPECT_EQ(status, 0);
     return testing_support::ReadFile(report);
 }

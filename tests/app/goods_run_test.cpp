@@ -15,7 +15,8 @@ namespace {
 using testing_support::ReadFile;
 
 int RunGame(const std::string& args) {
-    return testing_support::RunGameExecutable("--headless " + args, "/dev/null", "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
+    return testing_support::RunGameExecutable("--headless " + args, "/dev/null",
+                                              "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none");
 }
 
 // The first integer field of that name in the report (-1 when absent).
@@ -29,7 +30,8 @@ TEST(GoodsRunTest, AForwardDragAlongTheMiddleDeliversGoodsAndEveryCaughtCoinIsMo
     testing_support::TempDir data("aislemob-goods");
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/forward_drag.json";
     const std::string path = data.File("report.json");
-    ASSERT_EQ(RunGame("--seconds 66 --money 0 --input " + finger + " --data-dir " + data.path() + " --report " + path), 0);
+    ASSERT_EQ(RunGame("--seconds 66 --money 0 --input " + finger + " --data-dir " + data.path() + " --report " + path),
+              0);
     const std::string report = ReadFile(path);
     EXPECT_NE(report.find("\"screen\": \"STAGE_COMPLETE\""), std::string::npos) << report;
     EXPECT_NE(report.find("\"errors\": []"), std::string::npos) << report;

@@ -91,7 +91,8 @@ TEST_F(HostileRunTest, NumbersPastTheirLimitsAreBadArgumentsNamingTheLimit) {
         {"--seconds 1e300", "--seconds: '1e300' is out of range: at most 10000000 seconds"},
         {"--screenshot x.png --at 1e20", "--at: '1e20' is out of range: at most 10000000 seconds"},
         {"--level 2000000 --stage 0", "--level: '2000000' is not a whole number from 0 to 1000000"},
-        {"--level 0 --stage 99999999999999999999", "--stage: '99999999999999999999' is not a whole number from 0 to 1000000"},
+        {"--level 0 --stage 99999999999999999999",
+         "--stage: '99999999999999999999' is not a whole number from 0 to 1000000"},
     };
     for (const Case& c : cases) {
         // No --frames here: --seconds and --frames cannot go together.
@@ -126,21 +127,27 @@ TEST_F(HostileRunTest, BrokenShippedAssetsStopStartUpNamingThem) {
     } cases[] = {
         {"ProjectSettings.json", truncate, {"ProjectSettings.json", "line"}},
         {"ProjectSettings.json", replace("\"8\": \"Pawn\"", "\"-1\": \"Pawn\""), {"ProjectSettings.json", "layers.-1"}},
-        {"Prefabs/Crowd/LeaderPawn.json", replace("\"#[0-9A-Fa-f]{6}\"", "\"#GGGGGG\""),
+        {"Prefabs/Crowd/LeaderPawn.json",
+         replace("\"#[0-9A-Fa-f]{6}\"", "\"#GGGGGG\""),
          {"LeaderPawn.json", "expected a colour as \"#RRGGBB\"", "#GGGGGG"}},
-        {"Prefabs/Crowd/CrowdPawn.json", [&](std::string) { return deepChildren; },
+        {"Prefabs/Crowd/CrowdPawn.json",
+         [&](std::string) { return deepChildren; },
          {"CrowdPawn.json", "nest deeper than 100 levels"}},
-        {"ConfigParams.json", replace("\"initialCrowdSize\": [0-9]+", "\"initialCrowdSize\": 100000"),
+        {"ConfigParams.json",
+         replace("\"initialCrowdSize\": [0-9]+", "\"initialCrowdSize\": 100000"),
          {"ConfigParams.json", "initialCrowdSize", "value 100000 is out of range: from 0 to 20000"}},
-        {"ConfigParams.json", replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e30"),
+        {"ConfigParams.json",
+         replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e30"),
          {"ConfigParams.json", "m_sessionLength", "out of range"}},
-        {"ConfigParams.json", replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e400"),
+        {"ConfigParams.json",
+         replace("\"m_sessionLength\": [0-9.]+", "\"m_sessionLength\": 1e400"),
          {"ConfigParams.json", "1e400 is out of range"}},
         {"Scenes/Stages/Level2Stage2.json", truncate, {"Scenes/Stages/Level2Stage2.json"}},
         {"Prefabs/Screens/StageCompleteScreen.json", truncate, {"Prefabs/Screens/StageCompleteScreen.json"}},
         {"Animators/CrowdPawn.json", truncate, {"Animators/CrowdPawn.json"}},
         {"Audio/MainMixer.json", truncate, {"Audio/MainMixer.json"}},
-        {"Levels/SceneList.json", replace("\"Level3Stage2\"", "\"Level9Stage9\""),
+        {"Levels/SceneList.json",
+         replace("\"Level3Stage2\"", "\"Level9Stage9\""),
          {"SceneList.json", "'Level9Stage9' is not in the build list"}},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,9 @@ using testing_support::ReadFile;
 
 const char* kEnv = "AISLEMOB_AUDIO=none AISLEMOB_HAPTICS=none";
 
-int RunGame(const std::string& args) { return testing_support::RunGameExecutable("--headless " + args, "/dev/null", kEnv); }
+int RunGame(const std::string& args) {
+    return testing_support::RunGameExecutable("--headless " + args, "/dev/null", kEnv);
+}
 
 engine::AssetNode Report(const std::string& path) {
     std::string error;
@@ -50,8 +52,12 @@ std::string TapScript(const testing_support::TempDir& dir, const engine::AssetNo
     return path;
 }
 
-int64_t Level(const engine::AssetNode& report, const char* upgrade) { return report["upgrades"][upgrade]["level"].AsInt(); }
-int64_t Cost(const engine::AssetNode& report, const char* upgrade) { return report["upgrades"][upgrade]["cost"].AsInt(); }
+int64_t Level(const engine::AssetNode& report, const char* upgrade) {
+    return report["upgrades"][upgrade]["level"].AsInt();
+}
+int64_t Cost(const engine::AssetNode& report, const char* upgrade) {
+    return report["upgrades"][upgrade]["cost"].AsInt();
+}
 int64_t Crowd(const engine::AssetNode& report) { return report["crowd"]["size"].AsInt(); }
 
 TEST(MoneyRunTest, AFingerPressesWorkersFromTheReportedRectAndTheCrowdGrowsNowAndAfterARestart) {
@@ -81,8 +87,10 @@ TEST(MoneyRunTest, AFingerPressesWorkersFromTheReportedRectAndTheCrowdGrowsNowAn
     EXPECT_EQ(after["screen"].AsString(), "START_SCREEN") << "the press bought; it did not start the round";
     EXPECT_EQ(after["errors"].size(), 0u) << ReadFile(second);
     const std::string analytics = ReadFile(data.File("analytics.jsonl"));
-    EXPECT_NE(analytics.find("\"event\":\"item_unlocked\",\"params\":{\"s0\":\"workers_1\",\"s1\":\"workers\",\"s2\":\"currency\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        analytics.find(
+            "\"event\":\"item_unlocked\",\"params\":{\"s0\":\"workers_1\",\"s1\":\"workers\",\"s2\":\"currency\"}"),
+        std::string::npos)
         << analytics;
     EXPECT_NE(analytics.find("\"event\":\"purchase\""), std::string::npos) << analytics;
 
@@ -109,7 +117,8 @@ TEST(MoneyRunTest, AButtonTheMoneyDoesNotCoverDoesNothingWhenPressed) {
     const engine::AssetNode after = Report(second);
     EXPECT_EQ(Level(after, "speed"), 0);
     EXPECT_EQ(after["money"].AsInt(), 10);
-    EXPECT_EQ(after["screen"].AsString(), "START_SCREEN") << "a press on a disabled button does not fall through to play";
+    EXPECT_EQ(after["screen"].AsString(), "START_SCREEN")
+        << "a press on a disabled button does not fall through to play";
     EXPECT_EQ(Crowd(after), Crowd(before));
 }
 
@@ -144,9 +153,11 @@ TEST(MoneyRunTest, TheUpgradeAreaOpensTheInRoundPanelAndItsButtonsBuy) {
     testing_support::TempDir data("aislemob-area");
     const std::string walk = std::string(AISLEMOB_TEST_DATA_DIR) + "/money_run/walk_onto_upgrade_area.json";
     const std::string first = data.File("first.json");
-    ASSERT_EQ(RunGame("--seconds 1.5 --money 1000 --input " + walk + " --data-dir " + data.path() + " --report " + first), 0);
+    ASSERT_EQ(
+        RunGame("--seconds 1.5 --money 1000 --input " + walk + " --data-dir " + data.path() + " --report " + first), 0);
     EXPECT_FALSE(Control(Report(first), "WorkersUpgrade").exists()) << "off the area the panel is closed";
-    ASSERT_EQ(RunGame("--seconds 4.5 --money 1000 --input " + walk + " --data-dir " + data.path() + " --report " + first), 0);
+    ASSERT_EQ(
+        RunGame("--seconds 4.5 --money 1000 --input " + walk + " --data-dir " + data.path() + " --report " + first), 0);
     const engine::AssetNode onArea = Report(first);
     ASSERT_EQ(onArea["screen"].AsString(), "GAME_SCREEN");
     const engine::AssetNode workers = Control(onArea, "WorkersUpgrade");
@@ -158,14 +169,16 @@ TEST(MoneyRunTest, TheUpgradeAreaOpensTheInRoundPanelAndItsButtonsBuy) {
     const engine::AssetNode tapNode = workers;
     const double x = tapNode["x"].AsNumber() + tapNode["w"].AsNumber() / 2;
     const double y = tapNode["y"].AsNumber() + tapNode["h"].AsNumber() / 2;
-    script.insert(script.rfind(']'), ", {\"t\": 4.6, \"type\": \"down\", \"x\": " + std::to_string(x) + ", \"y\": " +
-                                         std::to_string(y) + "}, {\"t\": 4.7, \"type\": \"up\", \"x\": " +
+    script.insert(script.rfind(']'), ", {\"t\": 4.6, \"type\": \"down\", \"x\": " + std::to_string(x) +
+                                         ", \"y\": " + std::to_string(y) + "}, {\"t\": 4.7, \"type\": \"up\", \"x\": " +
                                          std::to_string(x) + ", \"y\": " + std::to_string(y) + "}");
     const std::string finger = data.File("walk_and_buy.json");
     std::ofstream(finger) << script;
     testing_support::TempDir fresh("aislemob-area2");
     const std::string second = fresh.File("second.json");
-    ASSERT_EQ(RunGame("--seconds 5.5 --money 1000 --input " + finger + " --data-dir " + fresh.path() + " --report " + second), 0);
+    ASSERT_EQ(
+        RunGame("--seconds 5.5 --money 1000 --input " + finger + " --data-dir " + fresh.path() + " --report " + second),
+        0);
     const engine::AssetNode bought = Report(second);
     EXPECT_EQ(Level(bought, "workers"), 1) << ReadFile(second);
     EXPECT_EQ(bought["money"].AsInt(), 1000 - Cost(onArea, "workers"));

@@ -37,10 +37,10 @@ TEST(NoDisplayRunTest, HeadlessRunsNeedNoDisplay) {
     EXPECT_EQ(testing_support::RunGameExecutable("--headless --frames 5 --data-dir " + data.path(), "/dev/null",
                                                  "env -u DISPLAY -u WAYLAND_DISPLAY AISLEMOB_AUDIO=none"),
               0);
-    EXPECT_EQ(testing_support::RunGameExecutable("--headless --frames 5 --screenshot " + shot + " --data-dir " +
-                                                     data.path(),
-                                                 "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY AISLEMOB_AUDIO=none"),
-              0);
+    EXPECT_EQ(
+        testing_support::RunGameExecutable("--headless --frames 5 --screenshot " + shot + " --data-dir " + data.path(),
+                                           "/dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY AISLEMOB_AUDIO=none"),
+        0);
     EXPECT_FALSE(ReadFile(shot).empty());
 }
 

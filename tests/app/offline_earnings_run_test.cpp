@@ -77,8 +77,9 @@ protected:
         engine::UiSystem& ui = engine::UiSystem::Of(*world);
         for (const engine::UiNode& node : ui.Layout(*world)) {
             if (node.object->name() != name) continue;
-            const engine::Vector2 at{node.screenRect.x + node.screenRect.width / 2,
-                                     static_cast<float>(engine::Screen::height()) - (node.screenRect.y + node.screenRect.height / 2)};
+            const engine::Vector2 at{
+                node.screenRect.x + node.screenRect.width / 2,
+                static_cast<float>(engine::Screen::height()) - (node.screenRect.y + node.screenRect.height / 2)};
             ui.PointerDown(*world, 1, at);
             ui.PointerUp(*world, 1, at);
             return;
@@ -130,9 +131,12 @@ TEST_F(ShippedOfflineEarningsTest, DoublingPaysTwiceAfterTheAdvertAndTheSingleAm
         CloseGameServices();
         // What paid, and the advert offer of each bigger-payout button, taken or not.
         const std::string analytics = testing_support::ReadFile(data.File("analytics.jsonl"));
-        EXPECT_NE(analytics.find(fails ? "\"value\":\"COLLECT:500\"" : "\"value\":\"DOUBLE:1000\""), std::string::npos) << analytics;
-        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x2\",\"i0\":0,\"i1\":0,\"b0\":true"), std::string::npos) << analytics;
-        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x3\",\"i0\":0,\"i1\":0,\"b0\":false"), std::string::npos) << analytics;
+        EXPECT_NE(analytics.find(fails ? "\"value\":\"COLLECT:500\"" : "\"value\":\"DOUBLE:1000\""), std::string::npos)
+            << analytics;
+        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x2\",\"i0\":0,\"i1\":0,\"b0\":true"), std::string::npos)
+            << analytics;
+        EXPECT_NE(analytics.find("\"s0\":\"offline_earnings_x3\",\"i0\":0,\"i1\":0,\"b0\":false"), std::string::npos)
+            << analytics;
         EXPECT_NE(analytics.find("\"event\":\"reward_ad_offered\""), std::string::npos) << analytics;
         std::filesystem::remove(data.File("analytics.jsonl"));
     }

@@ -10,8 +10,8 @@
 #include "game_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/render/debug_overlay.h"
 #include "platform/input/input_system.h"
+#include "platform/render/debug_overlay.h"
 #include "platform/render/render_system.h"
 #include "support/temp_dir.h"
 

@@ -37,9 +37,8 @@ std::vector<std::string> PlayedDuring(const std::string& finger, double seconds)
 }
 
 size_t Count(const std::vector<std::string>& clips, const std::string& fragment) {
-    return static_cast<size_t>(std::count_if(clips.begin(), clips.end(), [&](const std::string& c) {
-        return c.find(fragment) != std::string::npos;
-    }));
+    return static_cast<size_t>(std::count_if(
+        clips.begin(), clips.end(), [&](const std::string& c) { return c.find(fragment) != std::string::npos; }));
 }
 
 std::string All(const std::vector<std::string>& clips) {
@@ -55,8 +54,8 @@ TEST(RoundSoundsRunTest, AWholeRoundHasMusicAndEffects) {
     EXPECT_EQ(Count(clips, "TapToPlay"), 1u) << All(clips);
     EXPECT_EQ(Count(clips, "MusicMain"), 1u) << All(clips);
     EXPECT_EQ(Count(clips, "StageComplete"), 1u) << All(clips);
-    EXPECT_GE(Count(clips, "Fall") + Count(clips, "Bump"), 1u) << "a crowd steered for a minute meets something: "
-                                                              << All(clips);
+    EXPECT_GE(Count(clips, "Fall") + Count(clips, "Bump"), 1u)
+        << "a crowd steered for a minute meets something: " << All(clips);
 }
 
 TEST(RoundSoundsRunTest, APawnAddedWithTheAKeyJoinsWithASound) {

@@ -61,7 +61,7 @@ TEST(InterruptedStartUpTest, AQuitRequestStopsStartUpAtItsNextStep) {
     std::string error;
     EXPECT_FALSE(runner.StartUp(error));
     EXPECT_EQ(error, "start-up interrupted by signal " + std::to_string(SIGTERM));
-    EXPECT_EQ(runner.world(), nullptr);  // stopped before anything was built
+    EXPECT_EQ(runner.world(), nullptr);     // stopped before anything was built
     GameRunner next(Headless(dir.path()));  // a new run starts clean
     EXPECT_TRUE(next.StartUp(error)) << error;
     next.ShutDown(error);

@@ -30,7 +30,8 @@ TEST(ScreenshotRunTest, TheStartScreenIsShotAtTheAskedTimeAndSize) {
     testing_support::TempDir dir("aislemob-shot");
     const std::string shot = dir.File("start.png");
     const std::string log = dir.File("log.txt");
-    const int status = RunGame("--seconds 2 --screenshot " + shot + " --at 1 --size 360x640 --data-dir " + dir.path(), log);
+    const int status =
+        RunGame("--seconds 2 --screenshot " + shot + " --at 1 --size 360x640 --data-dir " + dir.path(), log);
     if (status != 0 && !std::getenv("CI") && ReadFile(log).find("OpenGL") != std::string::npos) {
         GTEST_SKIP() << "no OpenGL here: " << ReadFile(log);
     }
@@ -60,9 +61,10 @@ TEST(ScreenshotRunTest, AShotAtATimeWithNoLengthEndsTheRunAfterTheShot) {
     const std::string log = dir.File("log.txt");
     const std::string report = dir.File("report.json");
     // Headless: 30 frames for the shot, not the default minute.
-    ASSERT_EQ(RunGame("--screenshot " + dir.File("a.png") + " --at 0.5 --report " + report + " --data-dir " + dir.path(),
-                      log),
-              0)
+    ASSERT_EQ(
+        RunGame("--screenshot " + dir.File("a.png") + " --at 0.5 --report " + report + " --data-dir " + dir.path(),
+                log),
+        0)
         << ReadFile(log);
     EXPECT_EQ(ReportedFrames(ReadFile(report)), 30) << ReadFile(report);
     EXPECT_EQ(PngSize(ReadFile(dir.File("a.png"))).first, 540u);
@@ -74,9 +76,9 @@ TEST(ScreenshotRunTest, AShotAtATimeWithNoLengthEndsTheRunAfterTheShot) {
     EXPECT_EQ(ReportedFrames(ReadFile(report)), 40);
     // Windowed (on the offscreen driver, in real time): it ends too, rather than run
     // until someone closes a window nobody sees.
-    const int windowed = testing_support::RunGameExecutable(
-        "--screenshot " + dir.File("c.png") + " --at 0.5 --data-dir " + dir.path(), log,
-        "SDL_VIDEODRIVER=offscreen AISLEMOB_AUDIO=none timeout 30");
+    const int windowed =
+        testing_support::RunGameExecutable("--screenshot " + dir.File("c.png") + " --at 0.5 --data-dir " + dir.path(),
+                                           log, "SDL_VIDEODRIVER=offscreen AISLEMOB_AUDIO=none timeout 30");
     EXPECT_EQ(windowed, 0) << "124 is the time-out: " << ReadFile(log);
     EXPECT_EQ(PngSize(ReadFile(dir.File("c.png"))).first, 540u);
 }

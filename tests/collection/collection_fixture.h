@@ -10,8 +10,8 @@
 #include "economy/bank/base_bank.h"
 #include "economy/economy_fixture.h"
 #include "game_registration.h"
-#include "platform/core/resources.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resources.h"
 
 namespace collection_testing {
 

@@ -28,7 +28,8 @@ protected:
         object->SetActive(false);
         auto* manager = object->AddComponent<CosmeticManager>();
         manager->m_subKey = "looks";
-        for (int i = 0; i < count; ++i) manager->m_cosmetics.push_back(Look(std::string(1, static_cast<char>('A' + i))));
+        for (int i = 0; i < count; ++i)
+            manager->m_cosmetics.push_back(Look(std::string(1, static_cast<char>('A' + i))));
         manager->m_defaultCosmetic = manager->m_cosmetics.front();
         object->SetActive(true);
         return manager;
@@ -90,7 +91,8 @@ protected:
     // One completed stage: the flow runs to its end (the offer is answered by `answer`).
     ProgressRewardManager::Result CompleteStage(const std::function<void(PopUpProgressReward&)>& answer = {}) {
         std::optional<ProgressRewardManager::Result> result;
-        PopUpProgressReward* popup = rewards->TryDoUnlockFlow(0, [&result](ProgressRewardManager::Result r) { result = r; });
+        PopUpProgressReward* popup =
+            rewards->TryDoUnlockFlow(0, [&result](ProgressRewardManager::Result r) { result = r; });
         engine::Handle<PopUpProgressReward> handle(popup);
         for (int i = 0; i < 600 && !result; ++i) {
             Step(1);

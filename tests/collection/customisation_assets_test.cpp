@@ -82,7 +82,8 @@ TEST_F(StoredListRuleTest, IdsNoDefinitionNamesAreKeptOnDiskAndIgnoredInPlay) {
 
     EXPECT_EQ(Zembrik::GetList<std::string>(ItemInventory::UNLOCKED_KEY, inv),
               (Ids{"hat_none", "shirt_blue", "hat_retired", "hat_cap"}));
-    EXPECT_EQ(Zembrik::GetList<std::string>(ItemInventory::EQUIPPED_KEY, inv), (Ids{"hat_retired", "shirt_blue", "hat_cap"}));
+    EXPECT_EQ(Zembrik::GetList<std::string>(ItemInventory::EQUIPPED_KEY, inv),
+              (Ids{"hat_retired", "shirt_blue", "hat_cap"}));
     EXPECT_TRUE(engine::Log::Errors().empty());
 }
 

@@ -45,7 +45,8 @@ TEST_F(CustomisationScreenTest, EquippingFollowsTheCategoryRules) {
     ObjectCustomisationManager* manager = MakeManager();
     manager->UnlockCustomisationWithClientID("hat_cap", false);
     int raised = 0;
-    auto onEquip = CustomisationItemDelegate::FromCallable(&raised, [&raised](const ObjectCustomisationItemData*) { ++raised; });
+    auto onEquip =
+        CustomisationItemDelegate::FromCallable(&raised, [&raised](const ObjectCustomisationItemData*) { ++raised; });
     ObjectCustomisationEvents::ItemEquipped.Subscribe(onEquip);
     manager->EquipCustomisation(*manager->FindItem("hat_cap"));
     EXPECT_EQ(manager->GetEquippedItemsClientIDs(), (Ids{"shirt_blue", "hat_cap"}));
@@ -109,7 +110,8 @@ TEST_F(CustomisationScreenTest, EveryRoundOfTheSpinStartsOnTheWinnerAndSlowsDown
     for (int frame = 0; frame < 90; ++frame) {
         for (size_t i = 0; i < candidates.size(); ++i) {
             engine::UIAnimator* a = candidates[i]->Animator();
-            if (a && a->CurrentStateName() == ObjectCustomisationUIItem::ANIM_RANDOM_SELECTION_PICK_HINT && a->StateTime() == 0.0f) {
+            if (a && a->CurrentStateName() == ObjectCustomisationUIItem::ANIM_RANDOM_SELECTION_PICK_HINT &&
+                a->StateTime() == 0.0f) {
                 order.push_back(static_cast<int>(i));
                 stepStarts.push_back(t);
             }
@@ -188,9 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"Affordable", "hat_cap", 100, false, false, false, "HighlightedAvailable", true, false, true, true},
         ButtonCase{"TooExpensive", "hat_cap", 99, false, false, false, "CantAfford", false, false, true, true},
         ButtonCase{"Advert", "hat_chef", 0, false, false, false, "RVLocked", true, true, false, true},
-        ButtonCase{"ProgressReward", "hat_crown", 10000, false, false, false, "ProgressReward", false, false, false, true},
-        ButtonCase{"SkippedProgressReward", "hat_crown", 10000, false, false, true, "RVLocked", true, true, false, true},
-        ButtonCase{"RandomOnly", "hat_party", 10000, false, false, false, "HighlightedAvailable", false, false, false, true}),
+        ButtonCase{"ProgressReward", "hat_crown", 10000, false, false, false, "ProgressReward", false, false, false,
+                   true},
+        ButtonCase{"SkippedProgressReward", "hat_crown", 10000, false, false, true, "RVLocked", true, true, false,
+                   true},
+        ButtonCase{"RandomOnly", "hat_party", 10000, false, false, false, "HighlightedAvailable", false, false, false,
+                   true}),
     [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CustomisationScreenTest, BuyingTakesTheMoneyUnlocksEquipsAndSendsTheShopEvent) {

@@ -16,7 +16,9 @@ using Ids = std::vector<std::string>;
 
 class ItemInventoryTest : public economy_testing::EconomyFixture {
 protected:
-    static Ids Stored(const char* key, const std::string& inventory) { return Zembrik::GetList<std::string>(key, inventory); }
+    static Ids Stored(const char* key, const std::string& inventory) {
+        return Zembrik::GetList<std::string>(key, inventory);
+    }
 };
 
 TEST_F(ItemInventoryTest, TwoInventoriesKeepTheirFourListsSideBySideAcrossAReopen) {
@@ -76,7 +78,8 @@ TEST_F(ItemInventoryTest, ListConditionsDecideWhatChangesAndWhatIsRaised) {
     ItemInventory inventory;
     inventory.ConfigureSystem(Ids{"a"}, "inv");
     int equipped = 0;
-    auto onEquip = InventoryItemDelegate::FromCallable(&equipped, [&equipped](const std::string&, const std::string&) { ++equipped; });
+    auto onEquip = InventoryItemDelegate::FromCallable(
+        &equipped, [&equipped](const std::string&, const std::string&) { ++equipped; });
     ItemInventory::ItemEquipped.Subscribe(onEquip);
 
     inventory.Equip("locked");  // not unlocked: nothing, no event

@@ -35,7 +35,8 @@ void BuyEverything(const std::string& dir, int signalFd) {
     object->SetActive(false);
     auto* manager = object->AddComponent<ObjectCustomisationManager>();
     manager->m_categoryOrder = {category};
-    for (int i = 0; i < kItems; ++i) manager->m_itemsOrder.push_back(MakeItem(category, {"hat_" + std::to_string(i), kPrice}));
+    for (int i = 0; i < kItems; ++i)
+        manager->m_itemsOrder.push_back(MakeItem(category, {"hat_" + std::to_string(i), kPrice}));
     object->SetActive(true);
     ZBGameplay::BaseBank::Instance()->OverrideMoney(kStartMoney);
     Zembrik::Save();

@@ -23,7 +23,7 @@ TEST(NumberFormatTest, PatternsWriteTheExpectedText) {
         {999, "#,##0", "999"},
         {1234567, "#,##0", "1,234,567"},
         {-1234, "#,##0", "-1,234"},
-        {12.5, "#,##0", "13"},   // halves away from zero, as money displays expect
+        {12.5, "#,##0", "13"},  // halves away from zero, as money displays expect
         {-12.5, "#,##0", "-13"},
         {2.5, "0.0", "2.5"},
         {2.125, "0.0#", "2.13"},

@@ -52,61 +52,60 @@ TEST_P(ContractDeathTest, AbortsNamingTheContract) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contracts, ContractDeathTest,
-    ::testing::Values(
-        ContractCase{"DeadHandleArrow",
-                     [] {
-                         engine::World world;
-                         engine::Handle<engine::GameObject> h(world.CreateGameObject("gone"));
-                         world.DestroyImmediate(h.get());
-                         (void)h->name();
-                     },
-                     "dereferenced a handle whose target is gone"},
-        ContractCase{"DeadHandleStar",
-                     [] {
-                         engine::World world;
-                         engine::Handle<engine::GameObject> h(world.CreateGameObject("gone"));
-                         world.DestroyImmediate(h.get());
-                         (void)(*h).name();
-                     },
-                     "dereferenced a handle whose target is gone"},
-        ContractCase{"EmptyHandle",
-                     [] {
-                         engine::Handle<engine::GameObject> h;
-                         (void)h->name();
-                     },
-                     "dereferenced a handle whose target is gone"},
-        ContractCase{"DestroyImmediateFromOwnHook",
-                     [] {
-                         engine::World world;
-                         world.CreateGameObject("self")->AddComponent<DestroysItselfNow>();
-                         world.Step(1.0f / 60.0f);
-                         world.Step(1.0f / 60.0f);
-                     },
-                     "DestroyImmediate on an object whose own hook is running"},
-        ContractCase{"DestroyImmediateOfAnAncestorFromAHook",
-                     [] {
-                         engine::World world;
-                         engine::GameObject* parent = world.CreateGameObject("parent");
-                         engine::GameObject* child = world.CreateGameObject("child");
-                         child->transform().SetParent(&parent->transform());
-                         child->AddComponent<DestroysItsParentNow>();
-                         world.Step(1.0f / 60.0f);
-                         world.Step(1.0f / 60.0f);
-                     },
-                     "DestroyImmediate on an object whose own hook is running"},
-        ContractCase{"BindWithANullTarget",
-                     [] {
-                         Listener* nobody = nullptr;
-                         (void)Delegate<void()>::Bind<&Listener::OnEvent>(nobody);
-                     },
-                     "a method handler needs an object"},
-        ContractCase{"TeardownPastItsPassCap",
-                     [] {
-                         auto world = std::make_unique<engine::World>();
-                         world->CreateGameObject("first")->AddComponent<Respawns>();
-                         world.reset();
-                     },
-                     "world teardown exceeded its pass cap"}),
+    ::testing::Values(ContractCase{"DeadHandleArrow",
+                                   [] {
+                                       engine::World world;
+                                       engine::Handle<engine::GameObject> h(world.CreateGameObject("gone"));
+                                       world.DestroyImmediate(h.get());
+                                       (void)h->name();
+                                   },
+                                   "dereferenced a handle whose target is gone"},
+                      ContractCase{"DeadHandleStar",
+                                   [] {
+                                       engine::World world;
+                                       engine::Handle<engine::GameObject> h(world.CreateGameObject("gone"));
+                                       world.DestroyImmediate(h.get());
+                                       (void)(*h).name();
+                                   },
+                                   "dereferenced a handle whose target is gone"},
+                      ContractCase{"EmptyHandle",
+                                   [] {
+                                       engine::Handle<engine::GameObject> h;
+                                       (void)h->name();
+                                   },
+                                   "dereferenced a handle whose target is gone"},
+                      ContractCase{"DestroyImmediateFromOwnHook",
+                                   [] {
+                                       engine::World world;
+                                       world.CreateGameObject("self")->AddComponent<DestroysItselfNow>();
+                                       world.Step(1.0f / 60.0f);
+                                       world.Step(1.0f / 60.0f);
+                                   },
+                                   "DestroyImmediate on an object whose own hook is running"},
+                      ContractCase{"DestroyImmediateOfAnAncestorFromAHook",
+                                   [] {
+                                       engine::World world;
+                                       engine::GameObject* parent = world.CreateGameObject("parent");
+                                       engine::GameObject* child = world.CreateGameObject("child");
+                                       child->transform().SetParent(&parent->transform());
+                                       child->AddComponent<DestroysItsParentNow>();
+                                       world.Step(1.0f / 60.0f);
+                                       world.Step(1.0f / 60.0f);
+                                   },
+                                   "DestroyImmediate on an object whose own hook is running"},
+                      ContractCase{"BindWithANullTarget",
+                                   [] {
+                                       Listener* nobody = nullptr;
+                                       (void)Delegate<void()>::Bind<&Listener::OnEvent>(nobody);
+                                   },
+                                   "a method handler needs an object"},
+                      ContractCase{"TeardownPastItsPassCap",
+                                   [] {
+                                       auto world = std::make_unique<engine::World>();
+                                       world->CreateGameObject("first")->AddComponent<Respawns>();
+                                       world.reset();
+                                   },
+                                   "world teardown exceeded its pass cap"}),
     [](const ::testing::TestParamInfo<ContractCase>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -36,8 +36,7 @@ const BasicEventCase kBasicEvents[] = {
     {"LevelGeneratedEvent", &GameplayEvents::LevelGeneratedEvent, &GameplayEvents::SendLevelGeneratedEvent},
     {"TallyFinished", &GameplayEvents::TallyFinished, &GameplayEvents::SendTallyFinishedEvent},
     {"FTUEGoodJobMessage", &GameplayEvents::FTUEGoodJobMessage, &GameplayEvents::SendFTUEGoodJobMessageEvent},
-    {"CanAfforUpgradeButton", &GameplayEvents::CanAfforUpgradeButton,
-     &GameplayEvents::SendCanAfforUpgradeButtonEvent},
+    {"CanAfforUpgradeButton", &GameplayEvents::CanAfforUpgradeButton, &GameplayEvents::SendCanAfforUpgradeButtonEvent},
     {"UpgradedButton", &GameplayEvents::UpgradedButton, &GameplayEvents::SendUpgradedButtonEvent},
     {"CoinCollected", &GameplayEvents::CoinCollected, &GameplayEvents::SendCoinCollectedEvent},
 };
@@ -79,9 +78,8 @@ TEST_F(GameplayEventsTest, TypedEventsCarryTheirArguments) {
     auto add = [this](std::string s) { recorder.Add(std::move(s)); };
     auto paused = BoolDelegate::FromCallable(&key, [&](bool p) { add(std::string("paused ") + (p ? "on" : "off")); });
     auto ad = BoolDelegate::FromCallable(&key, [&](bool c) { add(std::string("ad ") + (c ? "done" : "running")); });
-    auto tally = IntIntDelegate::FromCallable(&key, [&](int price, int size) {
-        add("tally " + std::to_string(price) + "x" + std::to_string(size));
-    });
+    auto tally = IntIntDelegate::FromCallable(
+        &key, [&](int price, int size) { add("tally " + std::to_string(price) + "x" + std::to_string(size)); });
     auto text = StringDelegate::FromCallable(&key, [&](const std::string& t) { add("text '" + t + "'"); });
     GameplayEvents::GamePaused.Subscribe(paused);
     GameplayEvents::AudioAdPlayback.Subscribe(ad);
@@ -93,8 +91,8 @@ TEST_F(GameplayEventsTest, TypedEventsCarryTheirArguments) {
     GameplayEvents::SendAudioAdPlaybackEvent(false);
     GameplayEvents::SendTallyElementShowedEvent(25, 3);
     GameplayEvents::SendShowFTUETextEvent("");
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"paused on", "paused off", "ad running", "tally 25x3",
-                                                         "text ''"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"paused on", "paused off", "ad running", "tally 25x3", "text ''"}));
 
     GameplayEvents::GamePaused.Unsubscribe(paused);
     GameplayEvents::AudioAdPlayback.Unsubscribe(ad);

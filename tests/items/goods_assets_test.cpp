@@ -36,12 +36,14 @@ TEST_F(GoodsAssetsTest, AMissingOrEmptyRequiredFieldNamesTheFileTheObjectAndTheF
 
 TEST_F(GoodsAssetsTest, EveryShippedGoodsTemplateBuilds) {
     engine::Resources::SetRoot(AISLEMOB_SOURCE_ASSET_DIR);
-    for (const char* path : {"Prefabs/Items/Can", "Prefabs/Items/Bottle", "Prefabs/Items/Cereal", "Prefabs/Items/Watermelon",
-                             "Prefabs/Items/Tv", "Prefabs/Items/Crate", "Prefabs/Items/GoldenCan", "Prefabs/Items/CashStack",
-                             "Prefabs/Items/Coin", "Prefabs/Effects/ItemRing", "Prefabs/Effects/BigItem",
-                             "Prefabs/Effects/GoldItem", "Prefabs/Effects/CoinCollect"}) {
+    for (const char* path :
+         {"Prefabs/Items/Can", "Prefabs/Items/Bottle", "Prefabs/Items/Cereal", "Prefabs/Items/Watermelon",
+          "Prefabs/Items/Tv", "Prefabs/Items/Crate", "Prefabs/Items/GoldenCan", "Prefabs/Items/CashStack",
+          "Prefabs/Items/Coin", "Prefabs/Effects/ItemRing", "Prefabs/Effects/BigItem", "Prefabs/Effects/GoldItem",
+          "Prefabs/Effects/CoinCollect"}) {
         std::string error;
-        EXPECT_NE(engine::AssetBuilder::InstantiateTemplate(*world, path, nullptr, error), nullptr) << path << ": " << error;
+        EXPECT_NE(engine::AssetBuilder::InstantiateTemplate(*world, path, nullptr, error), nullptr)
+            << path << ": " << error;
     }
     std::string error;
     engine::GameObject* tv = engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/Items/Tv", nullptr, error);

@@ -164,7 +164,8 @@ protected:
         o.ragdoll = false;
         o.hands = 0;
         crowd_test::TestPawn t = MakePawn(position, o);
-        for (float side : {-0.4f, 0.4f}) t.pawn->m_hands.emplace_back(Body(position + engine::Vector3{side, 0.0f, 0.2f}));
+        for (float side : {-0.4f, 0.4f})
+            t.pawn->m_hands.emplace_back(Body(position + engine::Vector3{side, 0.0f, 0.2f}));
         t.pawn->m_pelvis = Body(position + engine::Vector3{0.0f, -0.3f, 0.0f});
         t.object->AddComponent<PawnCarrier>();
         return t;

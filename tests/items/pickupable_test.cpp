@@ -21,10 +21,13 @@ class PickupableTest : public ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        GameplayEvents::ItemPicked.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { log.Add("picked"); }));
+        GameplayEvents::ItemPicked.Subscribe(
+            ItemDelegate::FromCallable(this, [this](Pickupable*) { log.Add("picked"); }));
         GameplayEvents::AllItemsPicked.Subscribe(BasicDelegate::FromCallable(this, [this] { log.Add("all"); }));
-        GameplayEvents::ItemGrabbed.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("grab"); }));
-        GameplayEvents::ItemLanded.Subscribe(ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("land"); }));
+        GameplayEvents::ItemGrabbed.Subscribe(
+            ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("grab"); }));
+        GameplayEvents::ItemLanded.Subscribe(
+            ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("land"); }));
     }
     void TearDown() override {
         GameplayEvents::ItemPicked.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));

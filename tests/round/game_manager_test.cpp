@@ -8,10 +8,10 @@
 #include "levels/order/level_manager.h"
 #include "levels/order/level_select.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/orvane.h"
-#include "platform/core/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_registration.h"
@@ -38,10 +38,17 @@ TEST(CrowdRingsTest, PlacesFillTheRingsInOrderAndBeyondTheTable) {
         float radius;
         int ringSize, indexInRing;
     } cases[] = {
-        {0, 1, 8, 0},   {7, 1, 8, 7},    {8, 2, 10, 0},  {17, 2, 10, 9}, {18, 3, 12, 0},
-        {84, 6, 22, 21}, {85, 7, 36, 0}, {120, 7, 36, 35},
+        {0, 1, 8, 0},
+        {7, 1, 8, 7},
+        {8, 2, 10, 0},
+        {17, 2, 10, 9},
+        {18, 3, 12, 0},
+        {84, 6, 22, 21},
+        {85, 7, 36, 0},
+        {120, 7, 36, 35},
         // Past the 121 places of the table: further rings of 36.
-        {121, 8, 36, 0}, {157, 9, 36, 0},
+        {121, 8, 36, 0},
+        {157, 9, 36, 0},
     };
     for (const auto& c : cases) {
         Vector3 o = crowd_rings::Offset(c.place);
@@ -160,7 +167,7 @@ TEST_F(GameManagerTest, ARoundRunsFromStartToStageCompleteOnTime) {
     EXPECT_EQ(GameScreenManager::CurrentScreenID(), ID::GAME_SCREEN);
     PlayOutTheRound();
     EXPECT_EQ(events.events, (std::vector<std::string>{"GameStarted@GAME_SCREEN", "TimeOut@GAME_SCREEN",
-                                                        "StageComplete@STAGE_COMPLETE"}));
+                                                       "StageComplete@STAGE_COMPLETE"}));
     EXPECT_EQ(events.Count("TimeOut@GAME_SCREEN"), 1u);
     EXPECT_EQ(progress().GetCurrentLevel(), 0);
     EXPECT_EQ(progress().GetCurrentStage(), 1);
@@ -172,9 +179,9 @@ TEST_F(GameManagerTest, TheLastStageCompletesTheLevelBeforeTheStage) {
     Step(4);
     manager->StartGame();
     PlayOutTheRound();
-    EXPECT_EQ(events.events, (std::vector<std::string>{"GameStarted@GAME_SCREEN", "TimeOut@GAME_SCREEN",
-                                                        "LevelComplete@LEVEL_COMPLETE",
-                                                        "StageComplete@LEVEL_COMPLETE"}));
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"GameStarted@GAME_SCREEN", "TimeOut@GAME_SCREEN",
+                                        "LevelComplete@LEVEL_COMPLETE", "StageComplete@LEVEL_COMPLETE"}));
     EXPECT_EQ(progress().GetCurrentLevel(), 1);
     EXPECT_EQ(progress().GetCurrentStage(), 0);
 }

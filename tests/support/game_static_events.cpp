@@ -15,8 +15,14 @@
 
 namespace testing_support {
 
-#define AISLEMOB_EVENT(event) StaticEvent{#event, [] { return event.SubscriberCount(); }}
-#define AISLEMOB_ACTION(action) StaticEvent{#action, [] { return action.size(); }}
+#define AISLEMOB_EVENT(event)                          \
+    StaticEvent {                                      \
+#event, [] { return event.SubscriberCount(); } \
+    }
+#define AISLEMOB_ACTION(action)               \
+    StaticEvent {                             \
+#action, [] { return action.size(); } \
+    }
 
 const std::vector<StaticEvent>& GameStaticEvents() {
     static const std::vector<StaticEvent> events = {

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "game_registration.h"
+#include "levels/levels_registration.h"
 #include "platform/core/asset_node.h"
 #include "platform/core/game_object.h"
 #include "platform/core/load_context.h"
 #include "platform/core/transform.h"
 #include "platform/publisher/pop_up_base.h"
+#include "platform/publisher/publisher_registration.h"
+#include "platform/render/render_registration.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_registration.h"
 #include "platform/window/back_action.h"
 #include "support/asset_root.h"
 #include "support/invariants.h"
 #include "ui/screens/game_screen_manager.h"
 #include "ui/screens/screen_manager.h"
-#include "game_registration.h"
-#include "levels/levels_registration.h"
-#include "platform/publisher/publisher_registration.h"
-#include "platform/render/render_registration.h"
-#include "platform/ui/ui_registration.h"
 #include "ui/screens_registration.h"
 #include "ui/widgets/widgets_registration.h"
 
@@ -57,7 +57,7 @@ TEST_F(ScreenManagerTest, PushShowsTheTopAndHidesThePrevious) {
 TEST_F(ScreenManagerTest, PushBehindDrawsUnderThePreviousAndCanKeepItVisible) {
     Screen* first = screens->PushScreen(P("First"));
     Screen* behind = screens->PushScreen(P("Second"), true, false);
-    EXPECT_EQ(screens->GetCurrentScreen(), behind);  // on top of the stack...
+    EXPECT_EQ(screens->GetCurrentScreen(), behind);                                          // on top of the stack...
     EXPECT_LT(behind->transform().GetSiblingIndex(), first->transform().GetSiblingIndex());  // ...drawn behind
     EXPECT_TRUE(first->gameObject().activeSelf());
     EXPECT_TRUE(behind->gameObject().activeSelf());
@@ -228,8 +228,8 @@ TEST_F(ShippedScreensTest, EveryScreenTemplateBuilds) {
     auto* screens = ZBUserInterface::ScreenManager::Instance();
     screens->SetRootCanvas(canvas);
     using ID = GameScreenManager::ScreenID;
-    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER, ID::LEVEL_SELECT,
-                  ID::CUSTOMISATION}) {
+    for (ID id : {ID::START_SCREEN, ID::GAME_SCREEN, ID::LEVEL_COMPLETE, ID::STAGE_COMPLETE, ID::GAME_OVER,
+                  ID::LEVEL_SELECT, ID::CUSTOMISATION}) {
         EXPECT_NE(GameScreenManager::PushScreen(id), nullptr) << GameScreenManager::Name(id);
         EXPECT_EQ(GameScreenManager::CurrentScreenID(), id);
     }

@@ -25,7 +25,8 @@ void CosmeticButton::UpdateVisuals() {
         if (engine::Text* label = m_cosmeticLabel.get()) label->SetText(shown->localKey);
     }
     if (engine::Text* count = m_unlockNumDisplay.get()) {
-        count->SetText(std::to_string(manager->NumberOfUnlocks()) + "/" + std::to_string(manager->NumberOfCosmetics() + 1));
+        count->SetText(std::to_string(manager->NumberOfUnlocks()) + "/" +
+                       std::to_string(manager->NumberOfCosmetics() + 1));
     }
 }
 

@@ -47,7 +47,8 @@ std::vector<const CosmeticData*> CosmeticManager::GetAllCosmeticsInGame(bool onl
 std::vector<const CosmeticData*> CosmeticManager::Skippable(bool onlyIncludeUnlocked) const {
     std::vector<const CosmeticData*> out;
     for (const CosmeticData* c : m_list) {
-        if (!onlyIncludeUnlocked || HasUnlockedCosmetic(c->clientID) || HasSkippedCosmetic(c->clientID)) out.push_back(c);
+        if (!onlyIncludeUnlocked || HasUnlockedCosmetic(c->clientID) || HasSkippedCosmetic(c->clientID))
+            out.push_back(c);
     }
     return out;
 }
@@ -98,7 +99,8 @@ int CosmeticManager::NumberOfCosmetics() const { return std::max(static_cast<int
 
 bool CosmeticManager::IsClientIDValid(const std::string& clientID) const {
     if (clientID.empty()) return false;
-    return std::any_of(m_list.begin(), m_list.end(), [&clientID](const CosmeticData* c) { return c->clientID == clientID; });
+    return std::any_of(m_list.begin(), m_list.end(),
+                       [&clientID](const CosmeticData* c) { return c->clientID == clientID; });
 }
 
 bool CosmeticManager::HasUnlockedAllItemsInCosmeticOrder() const {

@@ -56,7 +56,9 @@ public:
 
     bool HasUnlockedAllProgressRewardItems() override { return HasUnlockedAllItemsInCosmeticOrder(); }
     const InventoryItemData* GetNextProgressRewardUnlock() override { return nullptr; }
-    void UnlockItemWithClientId(const std::string& clientID, bool) override { UnlockCosmeticWithClientID(clientID, false); }
+    void UnlockItemWithClientId(const std::string& clientID, bool) override {
+        UnlockCosmeticWithClientID(clientID, false);
+    }
     void SkipItemWithClientId(const std::string& clientID) override { SkipCosmeticWithClientID(clientID); }
 
     // The price SetupPurchasableCosmetics gave a purchasable look (its own price otherwise).

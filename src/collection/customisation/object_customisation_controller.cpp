@@ -65,7 +65,8 @@ void ObjectCustomisationController::Collect() {
     for (ObjectCustomisationItem* item : found) {
         m_cosmetics.emplace_back(item);
         item->Config();
-        if (const ObjectCustomisationItemData* data = item->Data()) m_sortedCosmetics[data->clientID].emplace_back(item);
+        if (const ObjectCustomisationItemData* data = item->Data())
+            m_sortedCosmetics[data->clientID].emplace_back(item);
     }
 }
 

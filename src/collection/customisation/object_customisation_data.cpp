@@ -23,18 +23,16 @@ bool ObjectCustomisationCategoryData::Validate(engine::LoadContext& ctx) const {
 }
 
 void ItemLook::DescribeFields(engine::FieldTable<ItemLook>& t) {
-    t.Custom("tint",
-             [](ItemLook& look, const engine::AssetNode& n, engine::LoadContext& ctx) {
-                 if (n.IsNull()) {
-                     look.tint.reset();
-                     return true;
-                 }
-                 engine::Color color;
-                 if (!engine::FieldCodec<engine::Color>::Read(n, color, ctx)) return false;
-                 look.tint = color;
-                 return true;
-             })
-        .Field("parts", &ItemLook::parts);
+    t.Custom("tint", [](ItemLook& look, const engine::AssetNode& n, engine::LoadContext& ctx) {
+         if (n.IsNull()) {
+             look.tint.reset();
+             return true;
+         }
+         engine::Color color;
+         if (!engine::FieldCodec<engine::Color>::Read(n, color, ctx)) return false;
+         look.tint = color;
+         return true;
+     }).Field("parts", &ItemLook::parts);
 }
 
 void ObjectCustomisationItemData::DescribeFields(engine::FieldTable<ObjectCustomisationItemData>& t) {

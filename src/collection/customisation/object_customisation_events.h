@@ -23,7 +23,9 @@ public:
 
     static void SendItemPurchased(const ObjectCustomisationItemData* item) { ItemPurchased.Raise(item); }
     static void SendItemEquipped(const ObjectCustomisationItemData* item) { ItemEquipped.Raise(item); }
-    static void SendCategorySelected(const ObjectCustomisationCategoryData* category) { CategorySelected.Raise(category); }
+    static void SendCategorySelected(const ObjectCustomisationCategoryData* category) {
+        CategorySelected.Raise(category);
+    }
     static void SendObjectCustomisationScreenShown(bool shown) { ObjectCustomisationScreenShown.Raise(shown); }
     static void SendObjectCustomisationButtonPressed() { ObjectCustomisationButtonPressed.Raise(); }
 };

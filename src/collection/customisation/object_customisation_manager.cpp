@@ -19,7 +19,8 @@ using Category = ObjectCustomisationCategoryData;
 // Reads a list of asset references and refuses two entries with the same id: stored
 // lists name items by id, so a duplicate would make two items one.
 template <class T>
-engine::FieldTable<ObjectCustomisationManager>::Reader UniqueIdList(std::vector<engine::AssetRef<T>> ObjectCustomisationManager::*member) {
+engine::FieldTable<ObjectCustomisationManager>::Reader UniqueIdList(
+    std::vector<engine::AssetRef<T>> ObjectCustomisationManager::*member) {
     return [member](ObjectCustomisationManager& m, const engine::AssetNode& n, engine::LoadContext& ctx) {
         std::vector<engine::AssetRef<T>> list;
         if (!engine::FieldCodec<std::vector<engine::AssetRef<T>>>::Read(n, list, ctx)) return false;

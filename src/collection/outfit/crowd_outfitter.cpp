@@ -127,7 +127,8 @@ void CrowdOutfitter::Dress(FlockAgentPawn& pawn) {
         outfit->m_hatId = hatId;
     }
 
-    const CosmeticData* look = leader && CosmeticManager::Exist() ? CosmeticManager::Instance()->GetEquippedCosmetic() : nullptr;
+    const CosmeticData* look =
+        leader && CosmeticManager::Exist() ? CosmeticManager::Instance()->GetEquippedCosmetic() : nullptr;
     const std::string lookId = look ? look->clientID : std::string();
     if (lookId != outfit->m_lookId) {
         DestroyIfAny(outfit->m_look);
@@ -142,7 +143,8 @@ void CrowdOutfitter::Dress(FlockAgentPawn& pawn) {
     std::optional<engine::Color> bodyColour = leader && look ? look->look.tint : std::nullopt;
     if (!bodyColour && shirt) bodyColour = shirt->look.tint;
     if (bodyColour) {
-        if (auto* renderer = ShirtObject(object)->GetComponent<engine::MeshRenderer>()) LookBuilder::Tint(*renderer, *bodyColour);
+        if (auto* renderer = ShirtObject(object)->GetComponent<engine::MeshRenderer>())
+            LookBuilder::Tint(*renderer, *bodyColour);
     }
     outfit->m_shirtId = shirt ? shirt->clientID : std::string();
 

@@ -17,7 +17,8 @@ engine::GameObject* Build(const ItemLook& look, engine::Transform& parent, const
     root->transform().SetParent(&parent, false);
     for (size_t i = 0; i < look.parts.size(); ++i) {
         const LookPart& part = look.parts[i];
-        engine::GameObject* piece = world.CreateGameObject(name + "Part" + std::to_string(i), parent.gameObject().scene());
+        engine::GameObject* piece =
+            world.CreateGameObject(name + "Part" + std::to_string(i), parent.gameObject().scene());
         piece->SetLayer(parent.gameObject().layer());
         piece->transform().SetParent(&root->transform(), false);
         piece->transform().SetLocalPosition(part.position);

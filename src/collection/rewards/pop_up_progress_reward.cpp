@@ -8,9 +8,9 @@
 #include "economy/number_format.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/orvane_audio.h"
+#include "platform/ui/rect_transform.h"
 #include "services/facade/zembrik.h"
 
 namespace {
@@ -96,7 +96,8 @@ engine::TimedTask ProgressRewardItem::Fill(float from, float to) {
     DisplayProgress(to);
     const bool reached = to >= ProgressRewardManager::TARGET_PERCENT;
     ProgressRewardManager::SendItemFillEndedEvent(m_itemData->clientID, reached);
-    if (engine::UIAnimator* animator = m_uiAnimator.get()) animator->PlayAnimation(reached ? UNLOCKED_ANIM : STILL_LOCKED_ANIM);
+    if (engine::UIAnimator* animator = m_uiAnimator.get())
+        animator->PlayAnimation(reached ? UNLOCKED_ANIM : STILL_LOCKED_ANIM);
     if (PopUpProgressReward* popup = m_progressRewardPopup.get()) popup->ProgressFlowComplete(reached);
 }
 
@@ -261,7 +262,9 @@ void ProgressRewardItemAudio::OnFillStarted() {
     Zembrik::PlaySFX(&m_fillSound, 0, true, true, {}, ZBAudio::AudioManager::CHANNEL_SFX);
 }
 
-void ProgressRewardItemAudio::OnFillEnded(const std::string&, bool) { Zembrik::StopSFX(ZBAudio::AudioManager::CHANNEL_SFX); }
+void ProgressRewardItemAudio::OnFillEnded(const std::string&, bool) {
+    Zembrik::StopSFX(ZBAudio::AudioManager::CHANNEL_SFX);
+}
 
 // ---- PrizeBoxKeyCell ----
 

@@ -107,7 +107,8 @@ private:
 class ProgressRewardListView : public engine::Component {
 public:
     static void DescribeFields(engine::FieldTable<ProgressRewardListView>& t) {
-        t.Field("m_iconSize", &ProgressRewardListView::m_iconSize).Field("m_spacing", &ProgressRewardListView::m_spacing);
+        t.Field("m_iconSize", &ProgressRewardListView::m_iconSize)
+            .Field("m_spacing", &ProgressRewardListView::m_spacing);
     }
     float m_iconSize = 60.0f;
     float m_spacing = 80.0f;

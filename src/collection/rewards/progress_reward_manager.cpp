@@ -53,6 +53,4 @@ int ProgressRewardManager::GetUnlockByIndex(int index) const {
     return (index + 1) * stagesPerReward - 1;
 }
 
-int ProgressRewardManager::GetUnlockByIndexFor(int index) {
-    return Exist() ? Instance()->GetUnlockByIndex(index) : 0;
-}
+int ProgressRewardManager::GetUnlockByIndexFor(int index) { return Exist() ? Instance()->GetUnlockByIndex(index) : 0; }

@@ -46,7 +46,7 @@ void ObjectCustomisationCategoryUIItem::Awake() {
 }
 
 void ObjectCustomisationCategoryUIItem::Config(ObjectCustomisationScreen* screen,
-                                                const ObjectCustomisationCategoryData* category) {
+                                               const ObjectCustomisationCategoryData* category) {
     m_screen = screen;
     m_categoryData = category;
     if (!category) return;
@@ -111,7 +111,8 @@ void ObjectCustomisationScreen::DescribeFields(engine::FieldTable<ObjectCustomis
 }
 
 void ObjectCustomisationScreen::Start() {
-    ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
+    ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(
+        LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
     ObjectCustomisationEvents::ObjectCustomisationButtonPressed.Subscribe(
         CustomisationButtonDelegate::Bind<&ObjectCustomisationScreen::OnItemButtonPressed>(this));
     m_subscribed = true;
@@ -148,7 +149,8 @@ void ObjectCustomisationScreen::Start() {
     FindAvailableButtons();
 }
 
-ObjectCustomisationCategoryUIItem* ObjectCustomisationScreen::TabFor(const ObjectCustomisationCategoryData* category) const {
+ObjectCustomisationCategoryUIItem* ObjectCustomisationScreen::TabFor(
+    const ObjectCustomisationCategoryData* category) const {
     for (const auto& [key, tab] : m_spawnedTabs) {
         if (key == category) return tab.get();
     }
@@ -240,7 +242,8 @@ engine::TimedTask ObjectCustomisationScreen::RandomUnlock(int price) {
     SetBlocked(true);
     const auto buttons = m_availableRandomUnlockButtons;
     const int count = static_cast<int>(buttons.size());
-    const int winner = m_forcedWinner >= 0 && m_forcedWinner < count ? m_forcedWinner : world().random().Range(0, count);
+    const int winner =
+        m_forcedWinner >= 0 && m_forcedWinner < count ? m_forcedWinner : world().random().Range(0, count);
     for (int round = 1; round <= m_numberLoops; ++round) {
         for (int j = 0; j < count; ++j) {
             if (ObjectCustomisationUIItem* button = buttons[static_cast<size_t>((j + winner) % count)].get()) {
@@ -308,7 +311,8 @@ void ObjectCustomisationScreen::OnBackPressed() {
 
 void ObjectCustomisationScreen::OnDestroy() {
     if (!m_subscribed) return;
-    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
+    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(
+        LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
     ObjectCustomisationEvents::ObjectCustomisationButtonPressed.Unsubscribe(
         CustomisationButtonDelegate::Bind<&ObjectCustomisationScreen::OnItemButtonPressed>(this));
     m_subscribed = false;
@@ -337,7 +341,8 @@ void StartScreenNotificationAlert::Start() {
 
 void StartScreenNotificationAlert::OnDestroy() {
     if (!m_subscribed) return;
-    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&StartScreenNotificationAlert::Refresh>(this));
+    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(
+        LongDelegate::Bind<&StartScreenNotificationAlert::Refresh>(this));
     m_subscribed = false;
 }
 

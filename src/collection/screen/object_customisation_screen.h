@@ -125,7 +125,8 @@ private:
     engine::TimedTask RandomUnlock(int price);
 
     engine::Handle<ObjectCustomisationCategoryUIItem> m_currentSelectedTab;
-    std::vector<std::pair<const ObjectCustomisationCategoryData*, engine::Handle<ObjectCustomisationCategoryUIItem>>> m_spawnedTabs;
+    std::vector<std::pair<const ObjectCustomisationCategoryData*, engine::Handle<ObjectCustomisationCategoryUIItem>>>
+        m_spawnedTabs;
     std::vector<engine::Handle<ObjectCustomisationUIItem>> m_spawnedButtons;
     std::vector<engine::Handle<ObjectCustomisationUIItem>> m_availableRandomUnlockButtons;
     std::function<void()> m_onComplete;

@@ -37,7 +37,9 @@ void ObjectCustomisationUIItem::Config() {
     item->displayImage.ApplyTo(m_icon.get());
     if (engine::Text* name = m_name.get()) name->SetText(item->displayName);
     if (m_priceFormat.empty()) {
-        if (engine::Text* price = m_price.get()) price->SetText(ZBGameplay::NumberFormat::Substitute("${0}", ZBGameplay::NumberFormat::Format(static_cast<int64_t>(item->price), "#,##0")));
+        if (engine::Text* price = m_price.get())
+            price->SetText(ZBGameplay::NumberFormat::Substitute(
+                "${0}", ZBGameplay::NumberFormat::Format(static_cast<int64_t>(item->price), "#,##0")));
     }
     UpdateButton();
     if (!ObjectCustomisationManager::Instance()->HasUnlocked(m_clientId) && item->isRewardVideo) {

@@ -14,7 +14,8 @@ engine::ViewportRect CameraAutoFit::FitViewport(float screenWidth, float screenH
 void CameraAutoFit::Start() {
     engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera) return;
-    camera->SetRect(FitViewport(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
+    camera->SetRect(
+        FitViewport(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
 }
 
 }  // namespace ZBGameplay

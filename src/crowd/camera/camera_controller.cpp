@@ -39,9 +39,7 @@ void CameraController::Awake() {
     m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&CameraController::OnCrowdUpgraded>(this));
 }
 
-void CameraController::OnDestroy() {
-    m_events.reset();
-}
+void CameraController::OnDestroy() { m_events.reset(); }
 
 void CameraController::Start() {
     m_animator = GetComponent<engine::Animator>();
@@ -63,7 +61,8 @@ engine::TimedTask CameraController::OpeningPullBack() {
     const int mobSize = MobSizeSource() ? MobSizeSource()() : initial;
     const int n = std::max(mobSize - initial, 1);
     const engine::Vector3 forward = m_camera ? m_camera->transform().forward() : engine::Vector3::forward();
-    const engine::Vector3 to = m_startingCameraOffset - forward * (config.camZoomPerCrowdSizeIncrease * static_cast<float>(n));
+    const engine::Vector3 to =
+        m_startingCameraOffset - forward * (config.camZoomPerCrowdSizeIncrease * static_cast<float>(n));
 
     float timer = 0.0f;
     while (timer < kDuration) {

@@ -49,7 +49,8 @@ void CameraUtils::PositionCamera(engine::Camera* camera, const std::vector<engin
     MoveToPositionToRenderBounds(camera, paddingValue, box);
 }
 
-float CameraUtils::FitDistance(float fieldOfViewDegrees, float aspect, float paddingValue, const engine::Bounds& bound) {
+float CameraUtils::FitDistance(float fieldOfViewDegrees, float aspect, float paddingValue,
+                               const engine::Bounds& bound) {
     const engine::Vector3 size = bound.size();
     const float fov = fieldOfViewDegrees * engine::Mathf::Deg2Rad;
     const float vertical = FitSpan(size.y + 2.0f * paddingValue, fov / 2.0f);
@@ -57,7 +58,8 @@ float CameraUtils::FitDistance(float fieldOfViewDegrees, float aspect, float pad
     return std::max(horizontal, vertical);
 }
 
-void CameraUtils::MoveToPositionToRenderBounds(engine::Camera* camera, float paddingValue, const engine::Bounds& bound) {
+void CameraUtils::MoveToPositionToRenderBounds(engine::Camera* camera, float paddingValue,
+                                               const engine::Bounds& bound) {
     if (!camera) return;
     const float d = FitDistance(camera->fieldOfView(), camera->aspect(), paddingValue, bound);
     engine::Transform& t = camera->transform();

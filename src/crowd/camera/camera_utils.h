@@ -30,8 +30,8 @@ public:
     static void PositionCamera(engine::Camera* camera, const std::vector<engine::GameObject*>& objects,
                                engine::Vector3 origin, float paddingValue = 0.0f);
     // Fits the box grown from origin to hold every box whole.
-    static void PositionCamera(engine::Camera* camera, const std::vector<engine::Bounds>& bounds, engine::Vector3 origin,
-                               float paddingValue = 0.0f);
+    static void PositionCamera(engine::Camera* camera, const std::vector<engine::Bounds>& bounds,
+                               engine::Vector3 origin, float paddingValue = 0.0f);
     static void MoveToPositionToRenderBounds(engine::Camera* camera, float paddingValue, const engine::Bounds& bound);
 
     // How far back from the box's centre the camera goes (the larger of the two fits).

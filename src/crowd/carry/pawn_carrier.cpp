@@ -7,8 +7,8 @@
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "crowd/pawn/pawn_zone_sources.h"
 #include "flow/config/config_params.h"
-#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/project_settings.h"
@@ -198,8 +198,10 @@ void PawnCarrier::GiveUpStuckItems() {
     for (int i = 0; i < self->CarryHandCount(); ++i) {
         ICarriable* item = CarriableOf(self->CarriedItem(i));
         if (!item || now - self->TimePickedUp(i) <= ABANDON_PICKUP_START_TIME) continue;
-        if (recorder->AverageSpeedOverTime(ABANDON_PICKUP_AVERAGING_TIME) <= ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED) continue;
-        if (item->AverageSpeedOverLastNSeconds(ABANDON_PICKUP_AVERAGING_TIME) >= ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED) {
+        if (recorder->AverageSpeedOverTime(ABANDON_PICKUP_AVERAGING_TIME) <= ABANDON_PICKUP_MIN_AVERAGE_TARGET_SPEED)
+            continue;
+        if (item->AverageSpeedOverLastNSeconds(ABANDON_PICKUP_AVERAGING_TIME) >=
+            ABANDON_PICKUP_MAX_AVERAGE_PICKUP_SPEED) {
             continue;
         }
         StartPickUpCooldown();
@@ -219,7 +221,8 @@ void PawnCarrier::RequestDeliveries() {
     engine::Component* zone = m_controllerPawnData->DeliveryZone();
     if (!zone) return;
     for (int i = 0; i < self->CarryHandCount(); ++i) {
-        if (ICarriable* item = CarriableOf(self->CarriedItem(i))) item->RequestDelivery(zone, config->deliveryFlightDuration);
+        if (ICarriable* item = CarriableOf(self->CarriedItem(i)))
+            item->RequestDelivery(zone, config->deliveryFlightDuration);
     }
 }
 

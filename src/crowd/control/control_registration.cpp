@@ -20,7 +20,8 @@ void RegisterControlComponents() {
     registry.Method<ControlFTUE>("GOEvent", &ControlFTUE::GOEvent);
     registry.Register<ZBGameplay::TouchArea>("TouchArea");
     registry.Register<ZBGameplay::VirtualJoystick>("VirtualJoystick");
-    registry.Method<ZBGameplay::VirtualJoystick>("ResetStickPosition", &ZBGameplay::VirtualJoystick::ResetStickPosition);
+    registry.Method<ZBGameplay::VirtualJoystick>("ResetStickPosition",
+                                                 &ZBGameplay::VirtualJoystick::ResetStickPosition);
     registry.Register<ZBGameplay::DragControl>("DragControl");
     registry.Method<ZBGameplay::DragControl>("ResetOffset", &ZBGameplay::DragControl::ResetOffset);
     registry.Register<ZBGameplay::OffsetControl>("OffsetControl");

@@ -44,7 +44,8 @@ public:
 protected:
     enum class Listening { WhileAlive, WhileEnabled };
     // followFinger: the anchor moves to the finger after each report.
-    FingerOffsetControl(bool followFinger, Listening listening) : m_followFinger(followFinger), m_listening(listening) {}
+    FingerOffsetControl(bool followFinger, Listening listening)
+        : m_followFinger(followFinger), m_listening(listening) {}
 
     void Awake() override {
         if (m_listening == Listening::WhileAlive) Listen(true);

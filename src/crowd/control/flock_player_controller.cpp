@@ -21,9 +21,7 @@ void FlockPlayerController::Awake() {
     m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockPlayerController::OnGamePaused>(this));
 }
 
-void FlockPlayerController::OnDestroy() {
-    m_events.reset();
-}
+void FlockPlayerController::OnDestroy() { m_events.reset(); }
 
 void FlockPlayerController::Start() {
     if (const ConfigParams* config = ConfigParams::Instance()) m_speed = config->cursorMovementSpeed;
@@ -87,8 +85,8 @@ void FlockPlayerController::MoveLeader() {
     engine::Vector3 velocity = m_direction * m_speed;
     if (FlockManager* manager = FlockManager::Find()) {
         if (FlockAgentPawn* nearest = manager->GetClosestPawn(pawn)) {
-            velocity = leader_stick::Leash(pawn->GetPosition(), velocity, world().time().deltaTime,
-                                           nearest->GetPosition());
+            velocity =
+                leader_stick::Leash(pawn->GetPosition(), velocity, world().time().deltaTime, nearest->GetPosition());
         }
     }
     pawn->SetTargetVelocity(velocity);

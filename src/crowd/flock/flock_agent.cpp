@@ -40,8 +40,8 @@ void FlockAgent::SetFlockLead(FlockLead* lead) {
 }
 
 void FlockAgent::Start() {
-    m_personalSpaceWeighting = Utils::Lerp(m_minPersonalSpaceWeighting, m_maxPersonalSpaceWeighting,
-                                           world().random().Range(0.0f, 1.0f));
+    m_personalSpaceWeighting =
+        Utils::Lerp(m_minPersonalSpaceWeighting, m_maxPersonalSpaceWeighting, world().random().Range(0.0f, 1.0f));
     // A lead set in the editor counts this agent in from its first frame.
     if (FlockLead* lead = m_flockLead.get(); lead && !lead->IsListed(this)) lead->RegisterFlockAgent(this);
 }

@@ -46,9 +46,7 @@ void FlockManager::Start() {
     if (const ConfigParams* config = ConfigParams::Instance()) m_maxVelocity = config->charactersMovementSpeed;
 }
 
-void FlockManager::OnDestroy() {
-    m_events.reset();
-}
+void FlockManager::OnDestroy() { m_events.reset(); }
 
 void FlockManager::OnAutoBankComplete() { ClearAgentList(); }
 

@@ -298,7 +298,8 @@ FLOCK_KERNEL void SpatialGrid::ComputeAllRepulsion(float range, std::vector<floa
             const Int4 qk = Load4(keys + k);
             const Float4 dxi = qx - pxi, dzi = qz - pzi, dxj = qx - pxj, dzj = qz - pzj;
             const Float4 d2i = dxi * dxi + dzi * dzi, d2j = dxj * dxj + dzj * dzj;
-            const Int4 ci = (d2i < reach2) & (d2i > tiny) & (qk != selfI) & inRun & (lane >= Int4{from, from, from, from});
+            const Int4 ci =
+                (d2i < reach2) & (d2i > tiny) & (qk != selfI) & inRun & (lane >= Int4{from, from, from, from});
             const Int4 cj =
                 (d2j < reach2) & (d2j > tiny) & (qk != selfJ) & inRun & (lane >= Int4{fromJ, fromJ, fromJ, fromJ});
             const Float4 wi0 = rangeV / (ci ? d2i : one), wj0 = rangeV / (cj ? d2j : one);
@@ -325,8 +326,8 @@ FLOCK_KERNEL void SpatialGrid::ComputeAllRepulsion(float range, std::vector<floa
             if (cb == ce) continue;
             // The rest of this row within the span, then whole stretches of the rows above.
             const int rowEndX = std::min(m_dimX - 1, cx + span);
-            const uint32_t sameRowEnd = m_cellStart[static_cast<size_t>(cz) * static_cast<size_t>(m_dimX) +
-                                                    static_cast<size_t>(rowEndX) + 1];
+            const uint32_t sameRowEnd =
+                m_cellStart[static_cast<size_t>(cz) * static_cast<size_t>(m_dimX) + static_cast<size_t>(rowEndX) + 1];
             uint32_t i = cb;
             for (; i + 1 < ce; i += 2) pairTwoWithRun(i, i + 1, i + 1, i + 2, sameRowEnd);
             if (i < ce) pairWithRun(i, i + 1, sameRowEnd);

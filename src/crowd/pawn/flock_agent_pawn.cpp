@@ -72,7 +72,8 @@ void FlockAgentPawn::Awake() {
     if (!m_rigidbody) m_rigidbody = GetComponent<engine::Rigidbody>();
     if (!m_events.empty()) return;
     // Delivery announcements (ControllerNearTruck) belong to the carrying code.
-    m_events += GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
+    m_events +=
+        GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnControllerLeftTruck>(this));
     m_events += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&FlockAgentPawn::OnGamePaused>(this));
     m_events += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&FlockAgentPawn::OnTimeOut>(this));
 }
@@ -138,7 +139,8 @@ void FlockAgentPawn::Update() {
     if (m_agentState == AgentState::ACTIVE) TurnTowardsVelocity();
     ApplyWind();
     ParkRagdollWhenDone();
-    if (ZBGameplay::SpeedRecorder* recorder = m_speedRecorder.get()) recorder->RecordSpeed(m_targetVelocity.magnitude());
+    if (ZBGameplay::SpeedRecorder* recorder = m_speedRecorder.get())
+        recorder->RecordSpeed(m_targetVelocity.magnitude());
 
     const engine::Vector3 position = GetPosition();
     const float dt = FrameTime();
@@ -286,7 +288,8 @@ void FlockAgentPawn::ApplyWind() {
     if (!rb || rb->isKinematic()) return;
     const engine::Vector3 force = m_windForce * RagDoll::WIND_FORCE_SCALE;
     rb->AddForce(force, engine::ForceMode::Force);
-    if (rb->mass() > 0.0f) m_pendingPush = m_pendingPush + Horizontal(force) * (world().time().fixedDeltaTime / rb->mass());
+    if (rb->mass() > 0.0f)
+        m_pendingPush = m_pendingPush + Horizontal(force) * (world().time().fixedDeltaTime / rb->mass());
 }
 
 // --- the ragdoll on demand ---

@@ -35,10 +35,9 @@ engine::TimedTask PlayRandomIdleAnims::WatchLoops() {
             if (phase < previous) {
                 m_index = (m_index + 1) % count;
                 // One idle has no blend range: it stays at the first.
-                m_target = m_numIdleAnims > 1
-                               ? static_cast<float>(m_idleSequence[static_cast<size_t>(m_index)]) /
-                                     static_cast<float>(m_numIdleAnims - 1)
-                               : 0.0f;
+                m_target = m_numIdleAnims > 1 ? static_cast<float>(m_idleSequence[static_cast<size_t>(m_index)]) /
+                                                    static_cast<float>(m_numIdleAnims - 1)
+                                              : 0.0f;
             }
             previous = phase;
         }

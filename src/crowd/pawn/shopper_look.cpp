@@ -60,6 +60,7 @@ void ShopperLook::Update() {
     }
     if (engine::GameObject* marker = m_marker.get()) {
         const float t = static_cast<float>(world().time().time);
-        marker->transform().SetLocalPosition(m_markerPosition + engine::Vector3{0.0f, 0.08f * std::sin(t * 4.0f), 0.0f});
+        marker->transform().SetLocalPosition(m_markerPosition +
+                                             engine::Vector3{0.0f, 0.08f * std::sin(t * 4.0f), 0.0f});
     }
 }

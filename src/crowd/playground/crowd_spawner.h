@@ -21,7 +21,7 @@ public:
 
     std::string m_leaderTemplate = "Prefabs/Crowd/LeaderPawn";
     std::string m_pawnTemplate = "Prefabs/Crowd/CrowdPawn";
-    float m_ringSpacing = 1.2f;  // world units between rings and between pawns on a ring
+    float m_ringSpacing = 1.2f;    // world units between rings and between pawns on a ring
     int m_crowdSizeOverride = -1;  // >= 0 replaces the configured crowd size
 
     FlockAgentPawn* leader() const;

@@ -23,7 +23,8 @@ BaseBank* BaseBank::Instance() {
     if (auto* registered = static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)))) return registered;
     BaseBank* bank = world->FindObjectOfType<BaseBank>(true);
     // The base is abstract: with no bank anywhere, the stored-value bank is the one to make.
-    if (!bank) bank = world->CreateGameObject("LocalBank", &world->scenes().PersistentScene())->AddComponent<LocalBank>();
+    if (!bank)
+        bank = world->CreateGameObject("LocalBank", &world->scenes().PersistentScene())->AddComponent<LocalBank>();
     // Awake registers it, unless awakening is suspended or its object is inactive.
     if (!world->GetRegistered(typeid(BaseBank))) bank->RegisterSingleton();
     return static_cast<BaseBank*>(world->GetRegistered(typeid(BaseBank)));
@@ -42,9 +43,7 @@ void BaseBank::Init() {
     m_events += MoneyValueChanged.Connect(LongDelegate::Bind<&BaseBank::OnMoneyValueChanged>(this));
 }
 
-void BaseBank::OnDestroy() {
-    m_events.reset();
-}
+void BaseBank::OnDestroy() { m_events.reset(); }
 
 void BaseBank::OnGameStarted() {
     m_moneyAtStartOfStage = Money();

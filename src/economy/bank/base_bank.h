@@ -53,7 +53,8 @@ protected:
 
     // Records one money flow (money and total are reported as 32-bit numbers).
     void SendBankAnalyticsEvent(const std::string& eventType, int64_t money, int64_t total,
-                                const std::optional<std::string>& context, const std::optional<std::string>& rewardType);
+                                const std::optional<std::string>& context,
+                                const std::optional<std::string>& rewardType);
 
     int64_t m_moneyAtStartOfStage = 0;
     int64_t m_newBankValue = 0;

@@ -38,7 +38,8 @@ void MivraBank::OnDestroy() {
 void MivraBank::Connect(IMarketBalance* market) {
     Disconnect();
     m_connected = market;
-    if (m_connected) m_marketUpdates = m_connected->BalanceUpdated().Connect(BasicDelegate::Bind<&MivraBank::Refresh>(this));
+    if (m_connected)
+        m_marketUpdates = m_connected->BalanceUpdated().Connect(BasicDelegate::Bind<&MivraBank::Refresh>(this));
 }
 
 void MivraBank::Disconnect() {
@@ -58,7 +59,9 @@ void MivraBank::AddMoney(int64_t money, std::optional<std::string> context, std:
     const int64_t balance = Money(currency) + money;
     if (money > 0 && context) SendBankAnalyticsEvent(EARNED_EVENT, money, balance, context, rewardType);
     if (!g_market) {
-        if (money != 0) engine::Log::Error(gameObject().name() + ": no market connected; " + std::to_string(money) + " money not kept");
+        if (money != 0)
+            engine::Log::Error(gameObject().name() + ": no market connected; " + std::to_string(money) +
+                               " money not kept");
         SendMoneyValueChanged(balance);
         return;
     }

@@ -74,8 +74,8 @@ bool Experience::GiveXP(int xp) {
     if (m_resetXPOnLevelUp) m_currentXP = 0;
     ++m_level;
     m_lastXPTarget = reached;
-    m_currentXPTarget = m_loopLastLevel && m_accumulativeXP ? TargetOfLevel(m_level)
-                                                            : TargetOfLevel(std::min(m_level, m_maxLevel - 1));
+    m_currentXPTarget =
+        m_loopLastLevel && m_accumulativeXP ? TargetOfLevel(m_level) : TargetOfLevel(std::min(m_level, m_maxLevel - 1));
     return true;
 }
 

@@ -19,8 +19,7 @@ namespace {
 // Inside the picture: within the viewport and in front of the camera. A point
 // behind the camera projects mirrored into the viewport and must not count.
 bool InViewport(engine::Vector3 viewport) {
-    return viewport.z >= 0.0f && viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f &&
-           viewport.y <= 1.0f;
+    return viewport.z >= 0.0f && viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f;
 }
 
 float ClampToEdges(float value, float size, float buffer) {

@@ -7,7 +7,9 @@ namespace ZBGameplay {
 
 namespace {
 
-std::string DeviceKey(std::string_view placement) { return std::string(ScoreManager::BEST_SCORE) + std::string(placement); }
+std::string DeviceKey(std::string_view placement) {
+    return std::string(ScoreManager::BEST_SCORE) + std::string(placement);
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace ZBGameplay {
 class ScoreManager : public engine::SingletonComponent<ScoreManager> {
 public:
     static constexpr const char* DEFAULT = "Detaulf";
-    static constexpr const char* BEST_SCORE = "bestScore";      // device store key prefix
+    static constexpr const char* BEST_SCORE = "bestScore";       // device store key prefix
     static constexpr const char* BEST_SCORE_KEY = "best_score";  // stored value, sub-key placement
 
     static inline constinit MulticastEvent<IntDelegate> ScoreChanged;

@@ -72,12 +72,11 @@ std::string TimerWidgetCore::FormatTime(float seconds) const {
     const int shown = static_cast<int>(std::floor(m_variant.roundShownSecondUp ? seconds + 0.99999f : seconds));
     char buffer[32];
     switch (m_displayFormat) {
-        case Format::SECONDS:
-            return std::to_string(shown);
-        case Format::SECONDS_PLUS_1:
-            return std::to_string(shown + 1);
+        case Format::SECONDS: return std::to_string(shown);
+        case Format::SECONDS_PLUS_1: return std::to_string(shown + 1);
         case Format::MINUTES_SECONDS: {
-            const int minutes = m_variant.roundShownSecondUp ? shown / 60 : static_cast<int>(std::floor(seconds / 60.0f));
+            const int minutes =
+                m_variant.roundShownSecondUp ? shown / 60 : static_cast<int>(std::floor(seconds / 60.0f));
             std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, shown % 60);
             return buffer;
         }

@@ -54,9 +54,9 @@ public:
 
 protected:
     struct Variant {
-        bool roundShownSecondUp;    // floor(t + 0.99999) rather than floor(t)
-        bool refreshWhileStopped;   // the display follows every tick, not only while running
-        int actionTimeOffset;       // added to the whole second when an action runs
+        bool roundShownSecondUp;   // floor(t + 0.99999) rather than floor(t)
+        bool refreshWhileStopped;  // the display follows every tick, not only while running
+        int actionTimeOffset;      // added to the whole second when an action runs
     };
     explicit TimerWidgetCore(Variant variant) : m_variant(variant) {}
 
@@ -80,7 +80,6 @@ private:
     void RefreshDisplay();
     const Variant m_variant;
 };
-
 
 }  // namespace ZBGameplay
 

@@ -37,7 +37,7 @@ void OfflineEarningsPopUp::Configure(int time, float earningsPerMinute) {
     const double amount = static_cast<double>(minutes) * perMinute;
     m_amount = amount >= static_cast<double>(std::numeric_limits<int>::max())   ? std::numeric_limits<int>::max()
                : amount <= static_cast<double>(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
-                                                                                 : static_cast<int>(amount);
+                                                                                : static_cast<int>(amount);
     if (engine::Text* text = m_amountUI.get()) {
         text->SetText(m_symbol + NumberFormat::Format(static_cast<int64_t>(m_amount), m_earnedAmountFormat));
     }
@@ -83,15 +83,16 @@ void OfflineEarningsPopUp::Pay(ButtonTypePressed type, int64_t amount) {
     m_paid = true;
     m_waitingForAdvert = false;
     UpgradeManager::Instance()->ResetOfflineTime();
-    if (BaseBank* bank = BaseBank::Instance()) bank->AddMoney(amount, std::string(OFFLINE_EARNINGS_DESCRIPTION), "collect");
+    if (BaseBank* bank = BaseBank::Instance())
+        bank->AddMoney(amount, std::string(OFFLINE_EARNINGS_DESCRIPTION), "collect");
     Zembrik::Save();
     Close();
     s_isShowing = false;
     // Which button paid and how much: "COLLECT:500", "DOUBLE:1000", "TRIPLE:1500".
     static constexpr const char* kNames[] = {"", "COLLECT", "DOUBLE", "TRIPLE"};
-    engine::Orvane::Analytics().AddEvent(engine::PlayerInteractionSchema(
-        PLAYER_INTERACTION_SCHEMA, engine::PlayerInteractionSchema::Action::PRESSED,
-        std::string(kNames[static_cast<int>(type)]) + ":" + std::to_string(amount)));
+    engine::Orvane::Analytics().AddEvent(
+        engine::PlayerInteractionSchema(PLAYER_INTERACTION_SCHEMA, engine::PlayerInteractionSchema::Action::PRESSED,
+                                        std::string(kNames[static_cast<int>(type)]) + ":" + std::to_string(amount)));
 }
 
 }  // namespace ZBGameplay

@@ -21,13 +21,14 @@ void UpgradeCollider::OnTriggerEnter(engine::Collider& other) {
     const float duration = m_upgradeAreaTweenDuration;
     // A second entry while pulsing starts the pulse again from the scale it reached.
     if (m_pulse.valid()) StopTask(m_pulse);
-    m_pulse = StartTask([](engine::Transform* t, engine::Vector3 from, engine::Vector3 peak, float d) -> engine::TimedTask {
-        auto grow = ZBGameplay::TimedTaskUtils::ScaleTo(t, from, peak, d);
-        co_await std::move(grow);
-        auto shrink = ZBGameplay::TimedTaskUtils::ScaleTo(t, peak, engine::Vector3::one(), d);
-        co_await std::move(shrink);
-        if (GameplayEvents::ShowUpgrade) GameplayEvents::ShowUpgrade(true);
-    }(area, start, start * m_maxScale, duration));
+    m_pulse =
+        StartTask([](engine::Transform* t, engine::Vector3 from, engine::Vector3 peak, float d) -> engine::TimedTask {
+            auto grow = ZBGameplay::TimedTaskUtils::ScaleTo(t, from, peak, d);
+            co_await std::move(grow);
+            auto shrink = ZBGameplay::TimedTaskUtils::ScaleTo(t, peak, engine::Vector3::one(), d);
+            co_await std::move(shrink);
+            if (GameplayEvents::ShowUpgrade) GameplayEvents::ShowUpgrade(true);
+        }(area, start, start * m_maxScale, duration));
 }
 
 void UpgradeCollider::OnTriggerExit(engine::Collider& other) {

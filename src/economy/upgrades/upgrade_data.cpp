@@ -110,7 +110,8 @@ std::shared_ptr<UpgradeData> UpgradeData::Load(const std::string& resourcePath) 
         return nullptr;
     }
     if (!node.exists()) {
-        engine::Log::Error("no upgrade asset '" + resourcePath + "' (" + engine::Resources::FilePath(resourcePath) + ")");
+        engine::Log::Error("no upgrade asset '" + resourcePath + "' (" + engine::Resources::FilePath(resourcePath) +
+                           ")");
         return nullptr;
     }
     auto data = std::make_shared<UpgradeData>();
@@ -165,8 +166,7 @@ float UpgradeData::GetValue(int level, bool capped) const {
 }
 
 std::string UpgradeData::GetFormattedCost(int level) const {
-    return NumberFormat::Substitute(m_costFormat,
-                                    NumberFormat::Format(GetCost(level), m_costNumberFormat));
+    return NumberFormat::Substitute(m_costFormat, NumberFormat::Format(GetCost(level), m_costNumberFormat));
 }
 
 std::string UpgradeData::GetFormattedValue(int level) const {

@@ -26,7 +26,8 @@ void UpgradeHandler::Awake() {
         }
     }
     if (!transform().parent()) world().scenes().DontDestroyOnLoad(gameObject());
-    m_events += ZBGameplay::UpgradeManager::UpgradeUpgraded.Connect(StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
+    m_events += ZBGameplay::UpgradeManager::UpgradeUpgraded.Connect(
+        StringDelegate::Bind<&UpgradeHandler::OnUpgradeUpgraded>(this));
     if (Zembrik::GetBool(STARTING_MONEY_GIVEN_KEY, false)) return;
     // A stored balance is a player who has played before (from before the grant was
     // remembered): they had theirs.
@@ -45,9 +46,7 @@ void UpgradeHandler::Start() {
     if (!m_events.empty() && upgrades->IsRegistered("speed") && upgrades->GetLevel("speed") > 0) SendSpeed();
 }
 
-void UpgradeHandler::OnDestroy() {
-    m_events.reset();
-}
+void UpgradeHandler::OnDestroy() { m_events.reset(); }
 
 void UpgradeHandler::SendSpeed() {
     if (GameplayEvents::Speed) GameplayEvents::Speed(ZBGameplay::UpgradeManager::Instance()->GetValue("speed"));

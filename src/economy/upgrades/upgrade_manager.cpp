@@ -65,9 +65,7 @@ void UpgradeManager::Configure() {
     Configured.Raise();
 }
 
-void UpgradeManager::ResetOfflineTime() {
-    Zembrik::SetInt(WHILE_AWAY_TIME_STAMP_KEY, static_cast<int>(Now()));
-}
+void UpgradeManager::ResetOfflineTime() { Zembrik::SetInt(WHILE_AWAY_TIME_STAMP_KEY, static_cast<int>(Now())); }
 
 void UpgradeManager::OnApplicationPause(bool paused) {
     if (!m_hasOfflineEarnings || !m_initialised) return;

@@ -26,8 +26,8 @@ namespace ZBGameplay {
 
 class UpgradeManager : public engine::SingletonComponent<UpgradeManager> {
 public:
-    static constexpr int MIN_TIME_AWAY = 60;     // seconds
-    static constexpr int MAX_TIME_AWAY = 7200;   // seconds
+    static constexpr int MIN_TIME_AWAY = 60;    // seconds
+    static constexpr int MAX_TIME_AWAY = 7200;  // seconds
     static constexpr int MAX_CHANCE_FREE_UPGRADE = 100;
     static constexpr const char* ITEM_UNLOCKED_EVENT = "item_unlocked";
     static constexpr const char* UPGRADE_LEVEL_KEY = "upgrade_manager_upgrade";
@@ -98,7 +98,9 @@ public:
 private:
     // The registry index, or -1 (logged, naming the operation) when not registered.
     int IndexOf(const std::string& upgradeName, const char* operation) const;
-    int LevelOrCurrent(int index, int level) const { return level < 0 ? m_upgradeLevel[static_cast<size_t>(index)] : level; }
+    int LevelOrCurrent(int index, int level) const {
+        return level < 0 ? m_upgradeLevel[static_cast<size_t>(index)] : level;
+    }
     void CheckOfflineEarnings();
 
     std::unordered_map<std::string, int> m_upgradeIndex;

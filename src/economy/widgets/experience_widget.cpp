@@ -48,7 +48,8 @@ void ExperienceWidget::Init() {
     if (!xp) return;
     const int level = xp->Level();
     if (engine::Text* t = m_levelText.get()) t->SetText(m_prefix + " " + std::to_string(level + 1) + " " + m_suffix);
-    if (engine::Text* t = m_nextLevelText.get()) t->SetText(m_prefix + " " + std::to_string(level + 2) + " " + m_suffix);
+    if (engine::Text* t = m_nextLevelText.get())
+        t->SetText(m_prefix + " " + std::to_string(level + 2) + " " + m_suffix);
     SetValue(xp->CurrentXPNormalized(), false);
 }
 

@@ -39,7 +39,8 @@ void ScoreWidget::OnEnable() {
 }
 
 void ScoreWidget::OnDestroy() {
-    if (m_subscribedScore) ScoreManager::ScoreChanged.Unsubscribe(IntDelegate::Bind<&ScoreWidget::OnScoreChanged>(this));
+    if (m_subscribedScore)
+        ScoreManager::ScoreChanged.Unsubscribe(IntDelegate::Bind<&ScoreWidget::OnScoreChanged>(this));
     if (m_subscribedPlacement) {
         ScoreManager::PlacementChanged.Unsubscribe(BasicDelegate::Bind<&ScoreWidget::OnPlacementChanged>(this));
     }

@@ -132,8 +132,8 @@ private:
 
     void* m_object = nullptr;  // what the invoker calls on
     Invoker m_invoke = nullptr;
-    const void* m_target = nullptr;  // identity: the object or the key
-    const void* m_method = nullptr;  // identity: the method, the function, or "a keyed callable"
+    const void* m_target = nullptr;    // identity: the object or the key
+    const void* m_method = nullptr;    // identity: the method, the function, or "a keyed callable"
     std::shared_ptr<void> m_callable;  // owns a bound callable
 };
 

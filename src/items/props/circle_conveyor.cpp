@@ -17,7 +17,8 @@ constexpr float kPlainFriction = 0.6f;
 }  // namespace
 
 void CircleConveyor::DescribeFields(engine::FieldTable<CircleConveyor>& t) {
-    t.Field("m_rotationSpeed", &CircleConveyor::m_rotationSpeed).Field("m_stickySurface", &CircleConveyor::m_stickySurface);
+    t.Field("m_rotationSpeed", &CircleConveyor::m_rotationSpeed)
+        .Field("m_stickySurface", &CircleConveyor::m_stickySurface);
 }
 
 void CircleConveyor::Start() {

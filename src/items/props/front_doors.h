@@ -17,7 +17,7 @@ public:
     float openingProgress() const { return m_timer; }
 
     std::vector<engine::Handle<engine::GameObject>> m_doors;  // the first two are the left and right door
-    engine::Vector3 m_openingDirection;  // kept for the level data; the doors slide along local x
+    engine::Vector3 m_openingDirection;                       // kept for the level data; the doors slide along local x
     float m_openingDistance = 1.0f;
     float m_openingDuration = 1.0f;
     engine::AnimationCurve m_openingCurve;

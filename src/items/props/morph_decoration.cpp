@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flow/round_control.h"
 #include "flow/gameplay_events.h"
+#include "flow/round_control.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 

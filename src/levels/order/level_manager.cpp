@@ -13,7 +13,9 @@ engine::ProgressManager& Progress() { return engine::Orvane::GameCore().Progress
 int LevelManager::ReturnCurrentlevel() const { return Progress().GetCurrentLevel(); }
 int LevelManager::ReturnCurrentStage() const { return Progress().GetCurrentStage(); }
 
-int LevelManager::CurrentLevelSize() const { return LevelOrderManager::Instance()->GetStageCount(ReturnCurrentlevel()); }
+int LevelManager::CurrentLevelSize() const {
+    return LevelOrderManager::Instance()->GetStageCount(ReturnCurrentlevel());
+}
 
 bool LevelManager::IsLastStage() const { return CurrentLevelSize() == ReturnCurrentStage() + 1; }
 

@@ -22,7 +22,9 @@ std::string LevelOrderManager::GetSenarioKey(int level, int stage) {
     return "l" + std::to_string(level) + "s" + std::to_string(stage);
 }
 
-int LevelOrderManager::GetStageCount(int level) const { return m_levelData ? m_levelData->GetLevelSizeInternal(level) : 0; }
+int LevelOrderManager::GetStageCount(int level) const {
+    return m_levelData ? m_levelData->GetLevelSizeInternal(level) : 0;
+}
 
 std::optional<std::string> LevelOrderManager::GetUniqueId(int level, int stage) const {
     return m_levelData ? m_levelData->GetUniqueIdInternal(level, stage) : std::nullopt;

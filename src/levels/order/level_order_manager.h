@@ -36,7 +36,9 @@ public:
     // The level data source; null when the object carries none.
     ILevelData* levelData() const { return m_levelData; }
 
-    static void DescribeFields(engine::FieldTable<LevelOrderManager>& t) { t.Field("m_order", &LevelOrderManager::m_order); }
+    static void DescribeFields(engine::FieldTable<LevelOrderManager>& t) {
+        t.Field("m_order", &LevelOrderManager::m_order);
+    }
 
     OrderType m_order = OrderType::LEVELS;
 

@@ -16,7 +16,9 @@ public:
     void SelectedLevel();
     // The picker's list control: which entry is chosen (clamped to the list).
     void Select(int index) { m_selectedIndex = index; }
-    void SelectNext() { m_selectedIndex = m_levelNames.empty() ? 0 : (m_selectedIndex + 1) % static_cast<int>(m_levelNames.size()); }
+    void SelectNext() {
+        m_selectedIndex = m_levelNames.empty() ? 0 : (m_selectedIndex + 1) % static_cast<int>(m_levelNames.size());
+    }
     int selectedIndex() const { return m_selectedIndex; }
 
     static void DescribeFields(engine::FieldTable<LevelSelect>& t) {

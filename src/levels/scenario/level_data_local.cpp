@@ -33,7 +33,8 @@ std::vector<std::string> LevelDataLocal::GetScenesInternal(int level, int stage)
             AddIfSet(scenes, list.startScene);
             // Progress wraps to stage 0 at the level's size, so a stage beyond it is a caller's
             // fault; it gets the start and final pieces rather than a read past the list.
-            if (stage >= 0 && stage < static_cast<int>(stages.size())) AddIfSet(scenes, stages[static_cast<size_t>(stage)]);
+            if (stage >= 0 && stage < static_cast<int>(stages.size()))
+                AddIfSet(scenes, stages[static_cast<size_t>(stage)]);
             AddIfSet(scenes, list.finalScene);
             break;
         }
@@ -51,8 +52,7 @@ std::vector<std::string> LevelDataLocal::GetScenesInternal(int level, int stage)
             break;
         }
         case OrderType::LEVELS_WITH_STAGE_WITH_CHUNKS:
-        case OrderType::OVERRIDE:
-            break;
+        case OrderType::OVERRIDE: break;
     }
     return scenes;
 }
@@ -84,7 +84,8 @@ void LevelDataLocal::SetOrder(OrderType order) {
 
 std::optional<Level> LevelDataLocal::GetSeverLevelData(int level, int stage) const {
     (void)stage;
-    if (m_order == OrderType::LEVELS) return m_simpleList ? m_simpleList->GetLevelData(level, m_loopedLevelBuffer) : std::nullopt;
+    if (m_order == OrderType::LEVELS)
+        return m_simpleList ? m_simpleList->GetLevelData(level, m_loopedLevelBuffer) : std::nullopt;
     if (m_order == OrderType::LEVELS_WITH_CHUNKS)
         return m_multiList ? m_multiList->GetLevelData(level, m_loopedLevelBuffer) : std::nullopt;
     return std::nullopt;

@@ -36,8 +36,7 @@ public:
                 if (const auto* d = m_multiList ? m_multiList->GetSceneData(level, m_loopedLevelBuffer) : nullptr)
                     return d->template GetCustomData<T>();
                 return nullptr;
-            default:
-                return nullptr;
+            default: return nullptr;
         }
     }
 

@@ -11,8 +11,8 @@ void SceneHandler::LoadScenario(const std::string& key, const std::string& scene
     GenerateScenarioInternal(key, {scene}, std::move(sceneLoaded), resetPosition, keepSamePos);
 }
 
-void SceneHandler::LoadScenario(const std::string& key, const std::vector<std::string>& scenes,
-                                Callback scenarioLoaded, bool resetPosition, bool keepSamePos) {
+void SceneHandler::LoadScenario(const std::string& key, const std::vector<std::string>& scenes, Callback scenarioLoaded,
+                                bool resetPosition, bool keepSamePos) {
     GenerateScenarioInternal(key, scenes, std::move(scenarioLoaded), resetPosition, keepSamePos);
 }
 

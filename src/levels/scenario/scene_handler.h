@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "levels/scenario/scene_root.h"
-#include "platform/core/scene_manager.h"
 #include "platform/core/object.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/singleton_component.h"
 #include "platform/tasks/timed_task.h"
 

@@ -21,7 +21,9 @@ struct SimpleSceneListData {
         SceneReference scene;
         CustomDataRef m_customData;
         template <class T>
-        std::shared_ptr<const T> GetCustomData() const { return m_customData.Get<T>(); }
+        std::shared_ptr<const T> GetCustomData() const {
+            return m_customData.Get<T>();
+        }
         static void DescribeFields(engine::FieldTable<SceneData>& t) {
             t.Field("scene", &SceneData::scene).Field("m_customData", &SceneData::m_customData);
         }
@@ -55,7 +57,9 @@ struct MultiSceneListData {
         std::vector<SceneReference> scenes;
         CustomDataRef m_customData;
         template <class T>
-        std::shared_ptr<const T> GetCustomData() const { return m_customData.Get<T>(); }
+        std::shared_ptr<const T> GetCustomData() const {
+            return m_customData.Get<T>();
+        }
         static void DescribeFields(engine::FieldTable<SceneData>& t) {
             t.Field("clientId", &SceneData::clientId)
                 .Field("scenes", &SceneData::scenes)

@@ -47,13 +47,10 @@ float AnimationCurve::WrapTime(float t) const {
     WrapMode mode = t < first ? m_preWrap : (t > last ? m_postWrap : WrapMode::Clamp);
     if (span <= 0.0f) mode = WrapMode::Clamp;
     switch (mode) {
-        case WrapMode::Loop:
-            return first + Mathf::Repeat(t - first, span);
-        case WrapMode::PingPong:
-            return first + Mathf::PingPong(t - first, span);
+        case WrapMode::Loop: return first + Mathf::Repeat(t - first, span);
+        case WrapMode::PingPong: return first + Mathf::PingPong(t - first, span);
         case WrapMode::Clamp:
-        default:
-            return Mathf::Clamp(t, first, last);
+        default: return Mathf::Clamp(t, first, last);
     }
 }
 

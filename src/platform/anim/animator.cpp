@@ -107,8 +107,9 @@ void Animator::Report(const char* operation, int key, const std::string& message
 const AnimatorController::Layer* Animator::FindLayer(int layer, const char* operation) const {
     if (!m_asset) return nullptr;
     if (layer < 0 || layer >= layerCount()) {
-        Report(operation, layer, "invalid layer index " + std::to_string(layer) + " (the controller has " +
-                                     std::to_string(layerCount()) + ")");
+        Report(operation, layer,
+               "invalid layer index " + std::to_string(layer) + " (the controller has " + std::to_string(layerCount()) +
+                   ")");
         return nullptr;
     }
     return &m_asset->layers()[static_cast<size_t>(layer)];
@@ -295,14 +296,16 @@ bool Animator::Resolve(int stateHash, std::string_view name, int& layer, int& st
                 return true;
             }
         }
-        Report(operation, stateHash, "no state " + Describe(name, stateHash) + " on any layer of '" + m_asset->name() + "'");
+        Report(operation, stateHash,
+               "no state " + Describe(name, stateHash) + " on any layer of '" + m_asset->name() + "'");
         return false;
     }
     const auto* l = FindLayer(layer, operation);
     if (!l) return false;
     state = l->FindState(stateHash);
     if (state < 0) {
-        Report(operation, stateHash, "no state " + Describe(name, stateHash) + " on layer '" + l->name + "' of '" + m_asset->name() + "'");
+        Report(operation, stateHash,
+               "no state " + Describe(name, stateHash) + " on layer '" + l->name + "' of '" + m_asset->name() + "'");
         return false;
     }
     return true;
@@ -318,7 +321,8 @@ void Animator::PlayNamed(int stateHash, std::string_view name, int layer, float 
     r.time = std::isnan(normalizedTime) ? 0.0f : normalizedTime;
 }
 
-void Animator::CrossFadeNamed(int stateHash, std::string_view name, float duration, int layer, float offset, bool fixed) {
+void Animator::CrossFadeNamed(int stateHash, std::string_view name, float duration, int layer, float offset,
+                              bool fixed) {
     int state = -1;
     if (!Resolve(stateHash, name, layer, state, fixed ? "CrossFadeInFixedTime" : "CrossFade")) return;
     Request& r = m_layers[static_cast<size_t>(layer)].pending;

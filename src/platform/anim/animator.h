@@ -99,11 +99,13 @@ public:
     // Cross-fade over a duration normalised to the current state's length.
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = 0.0f);
-    void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
+    void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f);
     // Cross-fade over seconds, the target starting the given seconds into its clip.
     void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1,
                               float fixedTimeOffset = 0.0f);
-    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1, float fixedTimeOffset = 0.0f);
+    void CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer = -1,
+                              float fixedTimeOffset = 0.0f);
 
     float speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
@@ -154,8 +156,8 @@ private:
     // The parameter's value when it exists with a fitting type; else reports once and returns null.
     ParameterValue* Writable(int hash, std::string_view name, const char* operation, AnimatorParameterType type,
                              AnimatorParameterType alsoAccepted);
-    const ParameterValue* Readable(int hash, std::string_view name, const char* operation,
-                                   AnimatorParameterType type, AnimatorParameterType alsoAccepted) const;
+    const ParameterValue* Readable(int hash, std::string_view name, const char* operation, AnimatorParameterType type,
+                                   AnimatorParameterType alsoAccepted) const;
     void Report(const char* operation, int key, const std::string& message) const;
     // Resolves layer -1 and the state; reports and returns false when there is none.
     bool Resolve(int stateHash, std::string_view name, int& layer, int& state, const char* operation) const;

@@ -86,7 +86,9 @@ std::string Index(const std::string& base, const char* member, size_t i) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
-bool ValidType(AnimatorParameterType t) { return static_cast<uint8_t>(t) <= static_cast<uint8_t>(AnimatorParameterType::Trigger); }
+bool ValidType(AnimatorParameterType t) {
+    return static_cast<uint8_t>(t) <= static_cast<uint8_t>(AnimatorParameterType::Trigger);
+}
 
 bool ValidMode(AnimatorConditionMode m) {
     return static_cast<uint8_t>(m) <= static_cast<uint8_t>(AnimatorConditionMode::NotEqual);
@@ -96,8 +98,7 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (type) {
         case AnimatorParameterType::Bool:
             return mode == AnimatorConditionMode::If || mode == AnimatorConditionMode::IfNot;
-        case AnimatorParameterType::Trigger:
-            return mode == AnimatorConditionMode::If;
+        case AnimatorParameterType::Trigger: return mode == AnimatorConditionMode::If;
         case AnimatorParameterType::Float:
         case AnimatorParameterType::Int:
             return mode != AnimatorConditionMode::If && mode != AnimatorConditionMode::IfNot;
@@ -119,24 +120,29 @@ public:
             const AnimatorParameterDef& d = m_def.parameters[i];
             std::string field = Index("", "parameters", i);
             if (d.name.empty()) return Fail(field + ".name", "a parameter needs a name");
-            if (!ValidType(d.type)) return Fail(field + ".type", "unknown parameter type " + std::to_string(static_cast<int>(d.type)));
+            if (!ValidType(d.type))
+                return Fail(field + ".type", "unknown parameter type " + std::to_string(static_cast<int>(d.type)));
             AnimatorController::Parameter p;
             p.name = d.name;
             p.hash = AnimatorStringHash(d.name);
             p.type = d.type;
             for (const auto& other : out) {
                 if (other.hash == p.hash) {
-                    return Fail(field + ".name", other.name == p.name ? "duplicate parameter '" + p.name + "'"
-                                                                      : "parameter '" + p.name + "' has the same hash as '" + other.name + "'");
+                    return Fail(field + ".name",
+                                other.name == p.name
+                                    ? "duplicate parameter '" + p.name + "'"
+                                    : "parameter '" + p.name + "' has the same hash as '" + other.name + "'");
                 }
             }
             const bool wantsBool = d.type == AnimatorParameterType::Bool || d.type == AnimatorParameterType::Trigger;
             using Kind = AnimatorParameterDef::DefaultKind;
             if (d.defaultKind == Kind::Number && wantsBool) {
-                return Fail(field + ".default", std::string("expected a boolean for a ") + ToString(d.type) + " parameter, got a number");
+                return Fail(field + ".default",
+                            std::string("expected a boolean for a ") + ToString(d.type) + " parameter, got a number");
             }
             if (d.defaultKind == Kind::Bool && !wantsBool) {
-                return Fail(field + ".default", std::string("expected a number for a ") + ToString(d.type) + " parameter, got a boolean");
+                return Fail(field + ".default",
+                            std::string("expected a number for a ") + ToString(d.type) + " parameter, got a boolean");
             }
             if (!std::isfinite(d.defaultValue)) return Fail(field + ".default", "the default is not finite");
             if (d.type == AnimatorParameterType::Int) {
@@ -145,9 +151,10 @@ public:
                                                         " for an Int parameter, got " + NumberText(d.defaultValue));
                 }
             } else if (std::fabs(d.defaultValue) > static_cast<double>(std::numeric_limits<float>::max())) {
-                return Fail(field + ".default", "value " + NumberText(d.defaultValue) + " is out of range: numbers from -" +
-                                                    NumberText(static_cast<double>(std::numeric_limits<float>::max())) +
-                                                    " to " + NumberText(static_cast<double>(std::numeric_limits<float>::max())));
+                return Fail(field + ".default",
+                            "value " + NumberText(d.defaultValue) + " is out of range: numbers from -" +
+                                NumberText(static_cast<double>(std::numeric_limits<float>::max())) + " to " +
+                                NumberText(static_cast<double>(std::numeric_limits<float>::max())));
             }
             p.defaultFloat = static_cast<float>(d.defaultValue);
             p.defaultInt = static_cast<int>(d.defaultValue);
@@ -157,7 +164,8 @@ public:
         return true;
     }
 
-    bool BuildLayers(const std::vector<AnimatorController::Parameter>& params, std::vector<AnimatorController::Layer>& out) {
+    bool BuildLayers(const std::vector<AnimatorController::Parameter>& params,
+                     std::vector<AnimatorController::Layer>& out) {
         if (m_def.layers.empty()) return Fail("layers", "a controller needs at least one layer");
         for (size_t li = 0; li < m_def.layers.size(); ++li) {
             const AnimatorLayerDef& ld = m_def.layers[li];
@@ -174,20 +182,23 @@ public:
             layer.defaultState = 0;
             if (!ld.defaultState.empty()) {
                 layer.defaultState = FindByName(layer, ld.defaultState);
-                if (layer.defaultState < 0) return Fail(field + ".defaultState", "unknown state '" + ld.defaultState + "'");
+                if (layer.defaultState < 0)
+                    return Fail(field + ".defaultState", "unknown state '" + ld.defaultState + "'");
             }
             for (size_t si = 0; si < ld.states.size(); ++si) {
                 const auto& tds = ld.states[si].transitions;
                 std::string stateField = Index(field, "states", si);
                 for (size_t ti = 0; ti < tds.size(); ++ti) {
                     AnimatorController::Transition tr;
-                    if (!BuildTransition(layer, params, tds[ti], Index(stateField, "transitions", ti), false, tr)) return false;
+                    if (!BuildTransition(layer, params, tds[ti], Index(stateField, "transitions", ti), false, tr))
+                        return false;
                     layer.states[si].transitions.push_back(std::move(tr));
                 }
             }
             for (size_t ti = 0; ti < ld.anyState.size(); ++ti) {
                 AnimatorController::Transition tr;
-                if (!BuildTransition(layer, params, ld.anyState[ti], Index(field, "anyState", ti), true, tr)) return false;
+                if (!BuildTransition(layer, params, ld.anyState[ti], Index(field, "anyState", ti), true, tr))
+                    return false;
                 layer.anyState.push_back(std::move(tr));
             }
             out.push_back(std::move(layer));
@@ -213,11 +224,13 @@ private:
             const bool clash = other.shortNameHash == s.shortNameHash || other.fullPathHash == s.fullPathHash ||
                                other.shortNameHash == s.fullPathHash || other.fullPathHash == s.shortNameHash;
             if (clash) {
-                return Fail(field + ".name", other.name == s.name ? "duplicate state '" + s.name + "'"
-                                                                  : "state '" + s.name + "' has the same hash as '" + other.name + "'");
+                return Fail(field + ".name", other.name == s.name
+                                                 ? "duplicate state '" + s.name + "'"
+                                                 : "state '" + s.name + "' has the same hash as '" + other.name + "'");
             }
         }
-        if (!Finite(sd.length) || sd.length < 0.0f) return Fail(field + ".length", "the length must be 0 or more seconds");
+        if (!Finite(sd.length) || sd.length < 0.0f)
+            return Fail(field + ".length", "the length must be 0 or more seconds");
         if (!Finite(sd.speed)) return Fail(field + ".speed", "the speed is not finite");
         if (!sd.hasClip && !sd.clip.empty()) return Fail(field + ".clip", "clip '" + sd.clip + "' has no length");
         s.length = sd.hasClip ? sd.length : 0.0f;
@@ -228,9 +241,9 @@ private:
         return true;
     }
 
-    bool BuildTransition(const AnimatorController::Layer& layer, const std::vector<AnimatorController::Parameter>& params,
-                         const AnimatorTransitionDef& td, const std::string& field, bool anyState,
-                         AnimatorController::Transition& out) {
+    bool BuildTransition(const AnimatorController::Layer& layer,
+                         const std::vector<AnimatorController::Parameter>& params, const AnimatorTransitionDef& td,
+                         const std::string& field, bool anyState, AnimatorController::Transition& out) {
         out.target = FindByName(layer, td.to);
         if (td.to.empty()) return Fail(field + ".to", "a transition needs a target state");
         if (out.target < 0) return Fail(field + ".to", "unknown state '" + td.to + "'");
@@ -238,8 +251,10 @@ private:
             // It would fire on every evaluation and never let the animator rest.
             return Fail(field, "a transition needs a condition or an exit time");
         }
-        if (td.hasExitTime && (!Finite(td.exitTime) || td.exitTime < 0.0f)) return Fail(field + ".exitTime", "the exit time must be 0 or more");
-        if (!Finite(td.duration) || td.duration < 0.0f) return Fail(field + ".duration", "the duration must be 0 or more");
+        if (td.hasExitTime && (!Finite(td.exitTime) || td.exitTime < 0.0f))
+            return Fail(field + ".exitTime", "the exit time must be 0 or more");
+        if (!Finite(td.duration) || td.duration < 0.0f)
+            return Fail(field + ".duration", "the duration must be 0 or more");
         if (!Finite(td.offset)) return Fail(field + ".offset", "the offset is not finite");
         if (!anyState && td.canTransitionToSelf) {
             return Fail(field + ".canTransitionToSelf", "only any-state transitions take canTransitionToSelf");
@@ -253,11 +268,12 @@ private:
                 if (params[pi].hash == hash) index = static_cast<int>(pi);
             }
             if (index < 0) return Fail(cfield + ".parameter", "unknown parameter '" + cd.parameter + "'");
-            if (!ValidMode(cd.mode)) return Fail(cfield + ".mode", "unknown condition mode " + std::to_string(static_cast<int>(cd.mode)));
+            if (!ValidMode(cd.mode))
+                return Fail(cfield + ".mode", "unknown condition mode " + std::to_string(static_cast<int>(cd.mode)));
             const auto& p = params[static_cast<size_t>(index)];
             if (!ModeFits(cd.mode, p.type)) {
-                return Fail(cfield + ".mode", std::string("'") + ToString(cd.mode) + "' does not apply to " + ToString(p.type) +
-                                                  " parameter '" + p.name + "'");
+                return Fail(cfield + ".mode", std::string("'") + ToString(cd.mode) + "' does not apply to " +
+                                                  ToString(p.type) + " parameter '" + p.name + "'");
             }
             if (!Finite(cd.threshold)) return Fail(cfield + ".threshold", "the threshold is not finite");
             out.conditions.push_back({index, cd.mode, cd.threshold});
@@ -305,7 +321,8 @@ int AnimatorController::FindParameter(int hash) const {
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Build(const AnimatorControllerDef& def, LoadContext& ctx) {
+std::shared_ptr<const AnimatorController> AnimatorController::Build(const AnimatorControllerDef& def,
+                                                                    LoadContext& ctx) {
     auto controller = std::make_shared<AnimatorController>();
     controller->m_name = def.name.empty() ? ctx.file() : def.name;
     ControllerBuilder builder(def, ctx);
@@ -315,7 +332,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Build(const Animat
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Build(const AnimatorControllerDef& def, std::string* error) {
+std::shared_ptr<const AnimatorController> AnimatorController::Build(const AnimatorControllerDef& def,
+                                                                    std::string* error) {
     LoadContext ctx("animator controller '" + (def.name.empty() ? std::string("unnamed") : def.name) + "'");
     auto controller = Build(def, ctx);
     if (error) *error = controller ? std::string() : ctx.error();

@@ -95,7 +95,8 @@ AnimatorTransitionDef* AnimatorControllerBuilder::CurrentTransition() {
         return nullptr;
     }
     AnimatorLayerDef& layer = m_def.layers[static_cast<size_t>(m_transitionLayer)];
-    auto& list = m_transitionState < 0 ? layer.anyState : layer.states[static_cast<size_t>(m_transitionState)].transitions;
+    auto& list =
+        m_transitionState < 0 ? layer.anyState : layer.states[static_cast<size_t>(m_transitionState)].transitions;
     return &list[static_cast<size_t>(m_transitionIndex)];
 }
 

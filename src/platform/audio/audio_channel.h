@@ -26,8 +26,8 @@ public:
     // Skipped for an empty clip, and while playing unless force is set. The callback
     // runs one clip length (game time) after the start, unless a later play on this
     // channel has replaced this one by then.
-    void Play(const AudioClipReference& clip, uint64_t delay, bool force, bool looping,
-              std::function<void()> callback, float pitch);
+    void Play(const AudioClipReference& clip, uint64_t delay, bool force, bool looping, std::function<void()> callback,
+              float pitch);
     // Layered over whatever plays, at clip.volume * volume; the pitch is set afterwards.
     void PlayOneShot(const AudioClipReference& clip, float volume, float pitch);
     void Stop();

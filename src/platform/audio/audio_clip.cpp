@@ -1,7 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/core/resources.h"
@@ -59,7 +59,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromWavBytes(std::string name, std::
         }
         at = body + size + (size & 1u);
     }
-    if (channels <= 0 || frequency <= 0 || (bits != 8 && bits != 16)) return fail("missing or unsupported format chunk");
+    if (channels <= 0 || frequency <= 0 || (bits != 8 && bits != 16))
+        return fail("missing or unsupported format chunk");
     if (dataBytes < 0) return fail("no data chunk");
     auto clip = std::make_shared<AudioClip>();
     clip->m_name = std::move(name);

@@ -27,7 +27,9 @@ public:
     int frequency() const { return m_frequency; }
     int channels() const { return m_channels; }
     int64_t samples() const { return m_samples; }  // per channel
-    float length() const { return m_frequency > 0 ? static_cast<float>(m_samples) / static_cast<float>(m_frequency) : 0.0f; }
+    float length() const {
+        return m_frequency > 0 ? static_cast<float>(m_samples) / static_cast<float>(m_frequency) : 0.0f;
+    }
     // The whole file, handed to the mixer when it decodes the clip.
     const std::string& wavBytes() const { return m_wav; }
 

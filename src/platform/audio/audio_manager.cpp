@@ -144,8 +144,8 @@ void AudioManager::PlayOneShot(const AudioClipReference* clip, int channel, floa
 
 void AudioManager::CheckChannel(int channel, const char* operation) const {
     if (channel < 0 || channel >= channelCount() || !m_channels[static_cast<size_t>(channel)]) {
-        throw std::out_of_range(std::string(operation) + ": channel " + std::to_string(channel) +
-                                " is out of range (" + std::to_string(channelCount()) + " channels)");
+        throw std::out_of_range(std::string(operation) + ": channel " + std::to_string(channel) + " is out of range (" +
+                                std::to_string(channelCount()) + " channels)");
     }
 }
 

@@ -81,8 +81,10 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view resourcePath, std:
         AssetNode gainMap = s["gains"];
         for (const std::string& key : gainMap.Keys()) {
             auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
-            if (it == groups.end()) return fail("snapshot '" + s["name"].AsString() + "' names unknown group '" + key + "'");
-            if (!gainMap[key].IsNumber()) return fail("snapshot '" + s["name"].AsString() + "': gain of '" + key + "' is not a number");
+            if (it == groups.end())
+                return fail("snapshot '" + s["name"].AsString() + "' names unknown group '" + key + "'");
+            if (!gainMap[key].IsNumber())
+                return fail("snapshot '" + s["name"].AsString() + "': gain of '" + key + "' is not a number");
             gains[static_cast<size_t>(it - groups.begin())] = static_cast<float>(gainMap[key].AsNumber());
         }
         snapshots.emplace_back(s["name"].AsString(), std::move(gains));

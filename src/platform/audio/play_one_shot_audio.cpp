@@ -5,7 +5,9 @@
 
 namespace ZBAudio {
 
-void PlayOneShotAudio::Play() { engine::Orvane::Audio().PlayOneShotSFX(&m_audio, 1.0f, AudioManager::CHANNEL_SFX, 1.0f); }
+void PlayOneShotAudio::Play() {
+    engine::Orvane::Audio().PlayOneShotSFX(&m_audio, 1.0f, AudioManager::CHANNEL_SFX, 1.0f);
+}
 
 void PlayOneShotAudio::PlayRandom() {
     // An empty array has nothing to pick from.

@@ -77,7 +77,8 @@ public:
         v.chunk = chunk;
         v.active = true;
         v.loop = start.loop;
-        v.passMs = static_cast<double>(clip->length()) * 1000.0 / std::clamp(static_cast<double>(start.pitch), 0.1, 4.0);
+        v.passMs =
+            static_cast<double>(clip->length()) * 1000.0 / std::clamp(static_cast<double>(start.pitch), 0.1, 4.0);
         v.generation = ++m_generationCounter;
         g_finished.generation[static_cast<size_t>(channel)].store(v.generation);
         Mix_Volume(channel, ToMixVolume(start.volume));

@@ -98,7 +98,8 @@ void VirtualCamera::UpdatePose(float dt) {
         } else {
             const Quaternion frame = BindingFrame(m_bindingMode, *target);
             const Vector3 gap = Quaternion::Inverse(frame) * (desired - own.position());
-            const Vector3 closed{gap.x * FollowDampingFactor(m_damping.x, dt), gap.y * FollowDampingFactor(m_damping.y, dt),
+            const Vector3 closed{gap.x * FollowDampingFactor(m_damping.x, dt),
+                                 gap.y * FollowDampingFactor(m_damping.y, dt),
                                  gap.z * FollowDampingFactor(m_damping.z, dt)};
             own.SetPosition(own.position() + frame * closed);
         }

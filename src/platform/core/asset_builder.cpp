@@ -7,8 +7,8 @@
 #include "platform/core/log.h"
 #include "platform/core/project_settings.h"
 #include "platform/core/resources.h"
-#include "platform/core/scene_manager.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 
 namespace engine::AssetBuilder {
@@ -84,8 +84,8 @@ GameObject* BuildObject(Build& b, const AssetNode& node, Transform* parent, cons
         ctx.Fail(std::string("expected an object, got ") + node.kindName());
         return nullptr;
     }
-    static const char* kKeys[] = {"name",   "tag",      "layer",     "active",     "position", "rotation",
-                                  "scale",  "template", "overrides", "components", "children"};
+    static const char* kKeys[] = {"name",  "tag",      "layer",     "active",     "position", "rotation",
+                                  "scale", "template", "overrides", "components", "children"};
     std::string name = node["name"].IsString() ? node["name"].AsString() : std::string("GameObject");
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.component.clear();
@@ -128,7 +128,8 @@ GameObject* BuildObject(Build& b, const AssetNode& node, Transform* parent, cons
     }
     if (AssetNode layer = node["layer"]; layer.exists()) {
         int index = -1;
-        if (layer.IsString()) index = ProjectSettings::NameToLayer(layer.AsString());
+        if (layer.IsString())
+            index = ProjectSettings::NameToLayer(layer.AsString());
         else if (layer.IsInteger() && layer.FitsInt64() && layer.AsInt() >= 0 && layer.AsInt() < 32) {
             index = static_cast<int>(layer.AsInt());
         }
@@ -183,7 +184,8 @@ GameObject* BuildObject(Build& b, const AssetNode& node, Transform* parent, cons
 
 GameObject* BuildTemplateRoot(Build& b, std::string_view resourcePath, Transform* parent, LoadContext& outer) {
     if (b.depth >= kMaxTemplateDepth) {
-        outer.Fail("templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a template includes itself?)");
+        outer.Fail("templates nest deeper than " + std::to_string(kMaxTemplateDepth) +
+                   " (a template includes itself?)");
         return nullptr;
     }
     std::string error;

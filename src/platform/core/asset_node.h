@@ -34,8 +34,8 @@ public:
     bool FitsInt64() const;  // an integer (or whole number) that int64_t holds
     std::string AsString() const;
 
-    size_t size() const;                       // array elements or object members
-    AssetNode operator[](size_t index) const;  // Missing when out of range
+    size_t size() const;                               // array elements or object members
+    AssetNode operator[](size_t index) const;          // Missing when out of range
     AssetNode operator[](std::string_view key) const;  // Missing when absent
     bool Has(std::string_view key) const { return (*this)[key].exists(); }
     std::vector<std::string> Keys() const;  // object members in file order

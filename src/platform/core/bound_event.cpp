@@ -74,7 +74,8 @@ bool FieldCodec<BoundEvent>::Read(const AssetNode& n, BoundEvent& out, LoadConte
     for (size_t i = 0; i < n.size(); ++i) {
         const AssetNode call = n[i];
         ctx.field = field + "[" + std::to_string(i) + "]";
-        if (!ExpectKind(call, call.IsObject(), "a call {\"target\", \"component\", \"method\", \"arg\"}", ctx)) return false;
+        if (!ExpectKind(call, call.IsObject(), "a call {\"target\", \"component\", \"method\", \"arg\"}", ctx))
+            return false;
         for (const std::string& key : call.Keys()) {
             if (key != "target" && key != "component" && key != "method" && key != "arg") {
                 return ctx.Fail("unknown key '" + key + "' in a bound call");
@@ -85,7 +86,8 @@ bool FieldCodec<BoundEvent>::Read(const AssetNode& n, BoundEvent& out, LoadConte
         if (!FieldCodec<std::string>::Read(call["method"], entry.method, ctx)) return false;
         size_t argumentIndex = 0;
         if (entry.component == kGameObject) {
-            if (entry.method != "SetActive") return ctx.Fail("GameObject has no bindable method '" + entry.method + "'");
+            if (entry.method != "SetActive")
+                return ctx.Fail("GameObject has no bindable method '" + entry.method + "'");
             argumentIndex = 1;
         } else {
             const ComponentType* type = ComponentRegistry::Get().Find(entry.component);

@@ -51,7 +51,7 @@ uint32_t HexValue(const std::string& s, size_t from) {
     uint32_t v = 0;
     for (size_t i = from; i < s.size(); ++i) {
         const char c = s[i];
-        const uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0')
+        const uint32_t digit = c <= '9'   ? static_cast<uint32_t>(c - '0')
                                : c <= 'F' ? static_cast<uint32_t>(c - 'A' + 10)
                                           : static_cast<uint32_t>(c - 'a' + 10);
         v = (v << 4) | digit;
@@ -66,7 +66,9 @@ bool ReadFloats(const AssetNode& n, float* out, size_t minCount, size_t maxCount
                         (n.IsArray() ? "an array of " + std::to_string(n.size()) : std::string(n.kindName())));
     }
     for (size_t i = 0; i < n.size(); ++i) {
-        if (!n[i].IsNumber()) return ctx.Fail(std::string("expected ") + expected + ", element " + std::to_string(i) + " is " + n[i].kindName());
+        if (!n[i].IsNumber())
+            return ctx.Fail(std::string("expected ") + expected + ", element " + std::to_string(i) + " is " +
+                            n[i].kindName());
         out[i] = static_cast<float>(n[i].AsNumber());
         if (!std::isfinite(out[i])) return ctx.Fail("element " + std::to_string(i) + " is not finite");
     }

@@ -81,8 +81,10 @@ public:
         static_assert(std::is_same_v<Plain, bool> || std::is_same_v<Plain, int> || std::is_same_v<Plain, float> ||
                           std::is_same_v<Plain, std::string>,
                       "a bound method takes nothing or one bool, int, float or string");
-        constexpr size_t index = std::is_same_v<Plain, bool> ? 1 : std::is_same_v<Plain, int> ? 2
-                                 : std::is_same_v<Plain, float> ? 3 : 4;
+        constexpr size_t index = std::is_same_v<Plain, bool>    ? 1
+                                 : std::is_same_v<Plain, int>   ? 2
+                                 : std::is_same_v<Plain, float> ? 3
+                                                                : 4;
         AddMethod<T>(name, index, [method](Component& c, const BoundArgument& a) {
             (static_cast<T&>(c).*method)(std::get<index>(a));
         });
@@ -94,7 +96,8 @@ public:
 
 private:
     template <class T>
-    void AddMethod(const std::string& name, size_t argumentIndex, std::function<void(Component&, const BoundArgument&)> call) {
+    void AddMethod(const std::string& name, size_t argumentIndex,
+                   std::function<void(Component&, const BoundArgument&)> call) {
         auto it = m_byType.find(typeid(T));
         if (it == m_byType.end()) return;  // register the type first
         const_cast<ComponentType*>(it->second)->methods[name] = ComponentMethod{argumentIndex, std::move(call)};

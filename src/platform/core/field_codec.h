@@ -42,7 +42,8 @@ struct FieldCodec<bool> {
 // The range an integer type holds, for messages: "from -2147483648 to 2147483647".
 template <class T>
 std::string IntegerRangeText() {
-    return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " + std::to_string(std::numeric_limits<T>::max());
+    return "from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
 }
 
 template <class T>
@@ -53,7 +54,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         // conversion, which would be undefined past the type's range.
         if (n.kind() == AssetNode::Kind::Number) {
             if (!FitsInteger<T>(n.AsNumber())) {
-                return ctx.Fail("value " + NumberText(n.AsNumber()) + " is out of range: integers " + IntegerRangeText<T>());
+                return ctx.Fail("value " + NumberText(n.AsNumber()) + " is out of range: integers " +
+                                IntegerRangeText<T>());
             }
             out = static_cast<T>(n.AsNumber());
             return true;
@@ -263,10 +265,11 @@ bool ReadDeferredReference(const AssetNode& n, H& out, LoadContext& ctx, Bind bi
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static bool Read(const AssetNode& n, Handle<GameObject>& out, LoadContext& ctx) {
-        return ReadDeferredReference(n, out, ctx, [](GameObject& go, Handle<GameObject>& h, const std::string&, int, LoadContext&) {
-            h = &go;
-            return true;
-        });
+        return ReadDeferredReference(n, out, ctx,
+                                     [](GameObject& go, Handle<GameObject>& h, const std::string&, int, LoadContext&) {
+                                         h = &go;
+                                         return true;
+                                     });
     }
 };
 

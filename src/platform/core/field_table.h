@@ -47,8 +47,7 @@ public:
     }
     // A number that must lie in [min, max]; the message names both limits.
     template <class M>
-        requires std::is_arithmetic_v<M>
-    FieldTable& Field(std::string name, M Owner::*member, M min, M max) {
+    requires std::is_arithmetic_v<M> FieldTable& Field(std::string name, M Owner::*member, M min, M max) {
         m_entries.push_back({std::move(name), [member, min, max](Owner& o, const AssetNode& n, LoadContext& ctx) {
                                  return ReadInRange(n, o.*member, min, max, ctx);
                              }});
@@ -118,7 +117,9 @@ private:
 };
 
 template <class T>
-concept HasFieldTable = requires(FieldTable<T>& t) { T::DescribeFields(t); };
+concept HasFieldTable = requires(FieldTable<T>& t) {
+    T::DescribeFields(t);
+};
 
 // Plain records with a field table are read from JSON objects.
 template <class T>
@@ -133,7 +134,10 @@ struct FieldCodec<T, std::enable_if_t<HasFieldTable<T> && !std::is_base_of_v<Obj
         if (!table.ReadObject(n, out, ctx)) return false;
         // A record that has rules beyond its fields' types (a required id, a value
         // that must not be negative) checks them once it is whole.
-        if constexpr (requires { { out.Validate(ctx) } -> std::convertible_to<bool>; }) return out.Validate(ctx);
+        if constexpr (requires {
+                          { out.Validate(ctx) } -> std::convertible_to<bool>;
+                      })
+            return out.Validate(ctx);
         return true;
     }
 };

@@ -80,7 +80,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !m_activeInHierarchy) return;
         GetComponents<T>(out);
-        for (Transform* child : m_transform.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+        for (Transform* child : m_transform.children())
+            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() {
@@ -113,7 +114,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
-    bool m_destroying = false;             // inside World::DestroyNow
+    bool m_destroying = false;            // inside World::DestroyNow
     bool m_destroyCallbacksDone = false;  // OnDisable and OnDestroy have run
     uint32_t m_worldIndex = 0;
     std::vector<std::unique_ptr<Component>> m_components;

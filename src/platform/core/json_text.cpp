@@ -57,8 +57,8 @@ ParseOutcome ParseAny(std::string_view text, Json& out) {
     size_t line = 0, column = 0;
     if (NestingDepth(text, kMaxNestingDepth, &line, &column) > kMaxNestingDepth) {
         outcome.problem = Problem::TooDeep;
-        outcome.message = Place(line, column) + "arrays and objects nest deeper than " +
-                          std::to_string(kMaxNestingDepth) + " levels";
+        outcome.message =
+            Place(line, column) + "arrays and objects nest deeper than " + std::to_string(kMaxNestingDepth) + " levels";
         return outcome;
     }
     try {
@@ -86,9 +86,12 @@ size_t NestingDepth(std::string_view text, size_t limit, size_t* line, size_t* c
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         if (c == '"') {

@@ -4,9 +4,9 @@
 // library can raise comes back as a message, never as an exception, and nesting is
 // capped before parsing so that no later recursive walk can run out of stack.
 #include <cstddef>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <nlohmann/json.hpp>
 
 namespace engine::JsonText {
 

@@ -31,7 +31,8 @@ void Transform::SetPosition(Vector3 worldPosition) {
 
 void Transform::SetRotation(Quaternion worldRotation) {
     worldRotation = worldRotation.normalized();
-    m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * worldRotation).normalized() : worldRotation;
+    m_localRotation =
+        m_parent ? (Quaternion::Inverse(m_parent->rotation()) * worldRotation).normalized() : worldRotation;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -438,7 +438,9 @@ Component* World::GetRegistered(std::type_index type) const {
     return it == m_registered.end() ? nullptr : it->second.get();
 }
 
-void World::SetRegistered(std::type_index type, Component* component) { m_registered[type] = Handle<Component>(component); }
+void World::SetRegistered(std::type_index type, Component* component) {
+    m_registered[type] = Handle<Component>(component);
+}
 
 void World::SendApplicationPause(bool paused) {
     Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });

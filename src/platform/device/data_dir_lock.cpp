@@ -39,7 +39,8 @@ bool DataDirLock::Acquire(const std::string& dir, std::string& error) {
     // removed file would guard nothing, so take the one that is there now.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!TryAcquire(dir, error)) return false;
-        struct stat named{}, locked{};
+        struct stat named {
+        }, locked{};
         if (::stat(m_path.c_str(), &named) == 0 && ::fstat(m_fd, &locked) == 0 && named.st_ino == locked.st_ino &&
             named.st_dev == locked.st_dev) {
             return true;
@@ -63,9 +64,9 @@ bool DataDirLock::TryAcquire(const std::string& dir, std::string& error) {
         const int why = errno;
         ::close(fd);
         if (why == EWOULDBLOCK) {
-            error = "the data folder '" + dir + "' is in use by another Aisle Mob (process " +
-                    std::to_string(named) + ", lock file '" + path +
-                    "'); close it first, or run this one without saving: --data-dir " + dir + " --read-only";
+            error = "the data folder '" + dir + "' is in use by another Aisle Mob (process " + std::to_string(named) +
+                    ", lock file '" + path + "'); close it first, or run this one without saving: --data-dir " + dir +
+                    " --read-only";
         } else {
             error = "cannot lock '" + path + "': " + std::strerror(why);
         }

@@ -54,7 +54,10 @@ bool ReadFile(const std::string& path, std::string& out) {
 unsigned long ParseHex(std::string_view s) {
     unsigned long v = 0;
     for (char c : s) {
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) return 0;
         v = v * 16 + static_cast<unsigned long>(d);
     }

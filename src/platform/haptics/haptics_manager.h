@@ -16,7 +16,16 @@ class HapticsBase;
 
 class HapticsManager : public engine::SingletonComponent<HapticsManager> {
 public:
-    enum class HapticType { SELECTION = 0, LIGHT = 1, MEDIUM = 2, HEAVY = 3, NOTIFICATION = 4, SUCCESS = 5, WARNING = 6, FAIL = 7 };
+    enum class HapticType {
+        SELECTION = 0,
+        LIGHT = 1,
+        MEDIUM = 2,
+        HEAVY = 3,
+        NOTIFICATION = 4,
+        SUCCESS = 5,
+        WARNING = 6,
+        FAIL = 7
+    };
 
     static constexpr const char* HAPTIC_ENABLED_KEY = "haptic_enabled";
     static constexpr const char* DONT_TRIGGER_HAPTIC_TAG = "DontTriggerHaptic";

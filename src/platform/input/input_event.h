@@ -12,14 +12,14 @@ namespace engine {
 
 struct InputEvent {
     enum class Kind : uint8_t {
-        MouseDown,   // button, position
-        MouseUp,     // button, position
-        MouseMove,   // position
-        TouchDown,   // touchId, position
-        TouchMove,   // touchId, position
-        TouchUp,     // touchId, position
-        KeyDown,     // key
-        KeyUp,       // key
+        MouseDown,  // button, position
+        MouseUp,    // button, position
+        MouseMove,  // position
+        TouchDown,  // touchId, position
+        TouchMove,  // touchId, position
+        TouchUp,    // touchId, position
+        KeyDown,    // key
+        KeyUp,      // key
     };
 
     Kind kind = Kind::MouseMove;

@@ -58,9 +58,9 @@ void InputSystem::StartFrame() {
     if (!m_buttons[0].held) m_pointerClaimed = false;
     for (auto& b : m_buttons) b.pressed = b.released = false;
     m_buttonChanged.fill(false);
-    m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
-                                   [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
-                    m_touches.end());
+    m_touches.erase(
+        std::remove_if(m_touches.begin(), m_touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+        m_touches.end());
     for (Touch& t : m_touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2::zero();
@@ -95,11 +95,9 @@ bool InputSystem::Apply(const InputEvent& e) {
             return MovePointer(e.position);
         case K::TouchDown:
         case K::TouchMove:
-        case K::TouchUp:
-            return ApplyTouch(e);
+        case K::TouchUp: return ApplyTouch(e);
         case K::KeyDown:
-        case K::KeyUp:
-            return ApplyKey(e);
+        case K::KeyUp: return ApplyKey(e);
     }
     return true;
 }

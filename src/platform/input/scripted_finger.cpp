@@ -51,11 +51,16 @@ struct EventReader {
 
         auto type = item.find("type");
         std::string name = type != item.end() && type->is_string() ? type->get<std::string>() : std::string();
-        if (name == "down") out.type = ScriptedFinger::Type::Down;
-        else if (name == "move") out.type = ScriptedFinger::Type::Move;
-        else if (name == "up") out.type = ScriptedFinger::Type::Up;
-        else if (name == "key") out.type = ScriptedFinger::Type::Key;
-        else return Fail("'type' must be one of \"down\", \"move\", \"up\", \"key\"");
+        if (name == "down")
+            out.type = ScriptedFinger::Type::Down;
+        else if (name == "move")
+            out.type = ScriptedFinger::Type::Move;
+        else if (name == "up")
+            out.type = ScriptedFinger::Type::Up;
+        else if (name == "key")
+            out.type = ScriptedFinger::Type::Key;
+        else
+            return Fail("'type' must be one of \"down\", \"move\", \"up\", \"key\"");
 
         bool hasX = item.contains("x"), hasY = item.contains("y");
         switch (out.type) {

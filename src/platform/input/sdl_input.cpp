@@ -10,9 +10,7 @@ namespace engine {
 namespace {
 
 // SDL counts window pixels from the top; the input system counts from the bottom.
-Vector2 FromWindowPixels(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(Screen::height() - y)};
-}
+Vector2 FromWindowPixels(int x, int y) { return {static_cast<float>(x), static_cast<float>(Screen::height() - y)}; }
 
 // Finger positions come as fractions of the window.
 Vector2 FromFingerFractions(float x, float y) {
@@ -69,8 +67,7 @@ void InputSystem::FeedSdlEvent(const SDL_Event& event) {
             // Whatever was held when the window lost the focus is never released to it.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

@@ -20,9 +20,7 @@ void InitialiseCurlOnce() {
     (void)initialised;
 }
 
-std::string TooLargeText(size_t limit) {
-    return "Response larger than " + std::to_string(limit) + " bytes";
-}
+std::string TooLargeText(size_t limit) { return "Response larger than " + std::to_string(limit) + " bytes"; }
 
 }  // namespace
 
@@ -176,7 +174,8 @@ std::string HttpClient::RedirectRefusal(const std::string& from, const std::stri
 HttpResponse HttpClient::Perform(const HttpRequest& request, uint64_t id) {
     HttpResponse response;
     response.id = id;
-    const long connectMs = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : HttpRequest::kDefaultConnectTimeoutMs;
+    const long connectMs =
+        request.connectTimeoutMs > 0 ? request.connectTimeoutMs : HttpRequest::kDefaultConnectTimeoutMs;
     const long totalMs = request.totalTimeoutMs > 0 ? request.totalTimeoutMs : HttpRequest::kDefaultTotalTimeoutMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
 

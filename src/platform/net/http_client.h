@@ -31,7 +31,7 @@ struct HttpRequest {
     std::string url;
     std::string method = "GET";  // "GET" or "POST"
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;                    // sent with POST, empty allowed
+    std::string body;                                  // sent with POST, empty allowed
     long connectTimeoutMs = kDefaultConnectTimeoutMs;  // reaching the server; 0 or less: the default
     long totalTimeoutMs = kDefaultTotalTimeoutMs;      // the whole exchange, redirects included; 0 or less: the default
     std::string trustedCaFile;  // certificates (PEM) trusted besides the system's; for private servers and tests
@@ -39,10 +39,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    uint64_t id = 0;         // as returned by Send
+    uint64_t id = 0;           // as returned by Send
     bool transportOk = false;  // false: no usable answer arrived (see error)
-    std::string error;       // why, when !transportOk
-    long status = 0;         // the HTTP status when transportOk
+    std::string error;         // why, when !transportOk
+    long status = 0;           // the HTTP status when transportOk
     std::string body;
 };
 
@@ -79,8 +79,8 @@ private:
     friend struct HttpTransfer;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;       // worker: a request or shutdown
-    std::condition_variable m_finished;   // waiters: a response
+    std::condition_variable m_wake;      // worker: a request or shutdown
+    std::condition_variable m_finished;  // waiters: a response
     std::optional<std::pair<uint64_t, HttpRequest>> m_pending;
     std::deque<HttpResponse> m_completed;
     uint64_t m_nextId = 1;

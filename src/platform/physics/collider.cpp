@@ -47,8 +47,9 @@ Vector3 LocalHalfExtents(const Collider& c, Vector3 s) {
             return Vector3::Max(Vector3::Scale(Abs(static_cast<const BoxCollider&>(c).size()), s) * 0.5f,
                                 Vector3(kMinExtent, kMinExtent, kMinExtent));
         case ColliderShape::Sphere: {
-            float r = std::fmax(std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::fmax(s.x, std::fmax(s.y, s.z)),
-                                kMinExtent);
+            float r = std::fmax(
+                std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::fmax(s.x, std::fmax(s.y, s.z)),
+                kMinExtent);
             return {r, r, r};
         }
         case ColliderShape::Capsule: {
@@ -76,8 +77,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vector3 scale) {
             box->setMargin(std::fmin(0.04f, smallest * 0.25f));
             return box;
         }
-        case ColliderShape::Sphere:
-            return std::make_unique<btSphereShape>(LocalHalfExtents(c, s).x);
+        case ColliderShape::Sphere: return std::make_unique<btSphereShape>(LocalHalfExtents(c, s).x);
         case ColliderShape::Capsule: {
             CapsuleDims d = Capsule(static_cast<const CapsuleCollider&>(c), s);
             float cylinder = d.height - 2.0f * d.radius;
@@ -126,7 +126,9 @@ void Collider::OnEnable() {
     PhysicsSystem* system = world().GetSystem<PhysicsSystem>();
     if (!system) {
         static bool warned = false;
-        if (!warned) Log::Warning("Collider on '" + gameObject().Path() + "': this world has no physics (engine::InstallPhysics)");
+        if (!warned)
+            Log::Warning("Collider on '" + gameObject().Path() +
+                         "': this world has no physics (engine::InstallPhysics)");
         warned = true;
         return;
     }

@@ -24,7 +24,7 @@ class Rigidbody;
 namespace physics_detail {
 struct Backend;
 struct ColliderEntry;
-}
+}  // namespace physics_detail
 
 enum class ColliderShape { Box, Sphere, Capsule };
 

@@ -13,9 +13,9 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;           // world position of the contact
-    Vector3 normal;          // points from the other collider towards this one
-    float separation = 0.0f; // negative while penetrating
+    Vector3 point;            // world position of the contact
+    Vector3 normal;           // points from the other collider towards this one
+    float separation = 0.0f;  // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -25,7 +25,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;  // the other collider's body; null for static scenery
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    Vector3 relativeVelocity;        // other body's velocity minus this one's, at the contact
+    Vector3 relativeVelocity;            // other body's velocity minus this one's, at the contact
     std::vector<ContactPoint> contacts;  // empty on exit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

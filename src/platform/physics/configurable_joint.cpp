@@ -183,7 +183,8 @@ Vector3 ConfigurableJoint::worldConnectedAnchor() const {
     Rigidbody* other = m_connectedBody.get();
     if (!other) return m_connectedAnchor;
     if (other->simulated()) {
-        return other->position() + other->rotation() * Vector3::Scale(m_connectedAnchor, other->transform().lossyScale());
+        return other->position() +
+               other->rotation() * Vector3::Scale(m_connectedAnchor, other->transform().lossyScale());
     }
     return other->transform().TransformPoint(m_connectedAnchor);
 }

@@ -30,7 +30,7 @@ class Rigidbody;
 namespace physics_detail {
 struct Backend;
 struct JointEntry;
-}
+}  // namespace physics_detail
 
 enum class ConfigurableJointMotion { Locked = 0, Limited = 1, Free = 2 };
 

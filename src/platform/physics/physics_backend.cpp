@@ -9,9 +9,9 @@
 #include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/capsule_box_collision.h"
 #include "platform/core/transform.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/capsule_box_collision.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/physics_world.h"
@@ -64,14 +64,13 @@ Collider* ColliderOf(const btCollisionObject* o, int childIndex) {
     if (!tag->body) return nullptr;
     const auto& list = tag->body->colliders;
     if (list.size() == 1) return list[0]->collider;
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < list.size()) return list[static_cast<size_t>(childIndex)]->collider;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < list.size())
+        return list[static_cast<size_t>(childIndex)]->collider;
     return nullptr;
 }
 
 Backend::Backend(PhysicsSystem& system)
-    : owner(system),
-      dispatcher(&config),
-      world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(system), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     RegisterCapsuleBoxCollision(dispatcher);
     world.setGravity(ToBt(system.gravity()));
     world.getPairCache()->setOverlapFilterCallback(&filter);
@@ -118,7 +117,8 @@ BodyEntry* Backend::AddBody(Rigidbody& rb) {
     // Each body's gravity follows its own useGravity, not the world's. Gyroscopic terms
     // matter only for fast-spinning long bodies, which the game has none of, and cost
     // every body every step.
-    entry->body->setFlags((entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    entry->body->setFlags((entry->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                          ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     entry->body->setLinearVelocity(ToBt(rb.m_pendingVelocity));
     entry->body->setAngularVelocity(ToBt(rb.m_pendingAngularVelocity));
     entry->tag.body = entry.get();
@@ -285,9 +285,9 @@ void Backend::ConfigureColliderObject(ColliderEntry& c) {
     if (c.shapeDirty || !c.shape) RebuildColliderShape(c);
     c.object->setCollisionShape(c.shape.get());
     BodyEntry* body = c.body;
-    int flags = c.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                   btCollisionObject::CF_KINEMATIC_OBJECT |
-                                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        c.object->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (c.tag.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (body) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -303,8 +303,8 @@ void Backend::ConfigureColliderObject(ColliderEntry& c) {
     c.object->setRestitution(c.collider->bounciness());
     c.tag.layer = LayerOf(c.collider->gameObject());
     c.tag.group = body ? body->rigidbody->collisionGroup() : 0;
-    c.tag.mobility = !body ? Mobility::Static
-                           : (body->rigidbody->isKinematic() ? Mobility::Kinematic : Mobility::Dynamic);
+    c.tag.mobility =
+        !body ? Mobility::Static : (body->rigidbody->isKinematic() ? Mobility::Kinematic : Mobility::Dynamic);
     PlaceColliderObject(c, true);
     AddColliderObject(c);
 }
@@ -400,7 +400,8 @@ void Backend::RebuildBody(BodyEntry& b) {
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setCollisionFlags(flags);

@@ -63,7 +63,8 @@ void Call(Component& c, const char* hook, Fn&& fn) {
 // when different, of the object holding self's body. Stops when either side goes away.
 void SendTo(ColliderEntry* self, ColliderEntry* other, const ContactPair& pair, bool enter, const PairWatch& watch) {
     GameObject* targets[2] = {&self->collider->gameObject(), nullptr};
-    if (self->body && &self->body->rigidbody->gameObject() != targets[0]) targets[1] = &self->body->rigidbody->gameObject();
+    if (self->body && &self->body->rigidbody->gameObject() != targets[0])
+        targets[1] = &self->body->rigidbody->gameObject();
     Collision collision;
     if (!pair.trigger) {
         collision.collider = other->collider;
@@ -150,8 +151,9 @@ void Backend::GatherContacts(std::vector<ContactPair>& out) {
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
-    out.erase(std::unique(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
-              out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
+        out.end());
 }
 
 void Backend::Deliver(PendingEvent& e) {

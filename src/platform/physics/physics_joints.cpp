@@ -36,9 +36,7 @@ void MotionLimits(ConfigurableJointMotion m, float lo, float hi, float& outLo, f
     outLo = 1.0f;
     outHi = -1.0f;
     switch (m) {
-        case ConfigurableJointMotion::Locked:
-            outLo = outHi = 0.0f;
-            break;
+        case ConfigurableJointMotion::Locked: outLo = outHi = 0.0f; break;
         case ConfigurableJointMotion::Limited:
             outLo = lo;
             outHi = hi;
@@ -70,7 +68,8 @@ void Backend::BuildJoint(JointEntry& j) {
     ConfigurableJoint& cj = *j.joint;
     Rigidbody* own = cj.GetComponent<Rigidbody>();
     if (!own) {
-        if (!j.reportedMissingBody) Log::Error(cj.gameObject().Path(), "ConfigurableJoint needs a Rigidbody on its object");
+        if (!j.reportedMissingBody)
+            Log::Error(cj.gameObject().Path(), "ConfigurableJoint needs a Rigidbody on its object");
         j.reportedMissingBody = true;
         return;
     }
@@ -85,8 +84,8 @@ void Backend::BuildJoint(JointEntry& j) {
         return;
     }
     using M = ConfigurableJointMotion;
-    const M motions[6] = {cj.m_xMotion, cj.m_yMotion, cj.m_zMotion, cj.m_angularXMotion, cj.m_angularYMotion,
-                          cj.m_angularZMotion};
+    const M motions[6] = {cj.m_xMotion,        cj.m_yMotion,        cj.m_zMotion,
+                          cj.m_angularXMotion, cj.m_angularYMotion, cj.m_angularZMotion};
     bool anyHeld = false;
     for (M m : motions) anyHeld = anyHeld || m != M::Free;
     if (!anyHeld) return;  // constrains nothing: no solver work
@@ -113,7 +112,8 @@ void Backend::BuildJoint(JointEntry& j) {
                      motions[3] == M::Free && motions[4] == M::Free && motions[5] == M::Free;
     if (ballJoint) {
         // Only the anchors held together: a ball joint, a third of the solver work.
-        j.constraint = std::make_unique<btPoint2PointConstraint>(*a->body, bodyB, frameA.getOrigin(), frameB.getOrigin());
+        j.constraint =
+            std::make_unique<btPoint2PointConstraint>(*a->body, bodyB, frameA.getOrigin(), frameB.getOrigin());
     } else {
         auto six = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, bodyB, frameA, frameB);
         btGeneric6DofSpring2Constraint& c = *six;

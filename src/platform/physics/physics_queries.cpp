@@ -151,7 +151,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direct
         RaycastHit r = ToHit(h, from, to, length);
         if (r.collider) out.push_back(r);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return out;
 }
 
@@ -205,15 +206,16 @@ std::vector<Collider*> Overlap(Backend& backend, btCollisionShape& shape, const 
 
 }  // namespace
 
-std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                    QueryTriggerInteraction q) {
     if (!(radius >= 0.0f)) return {};
     btSphereShape sphere(std::fmax(radius, 1e-4f));
     return Overlap(*m_backend, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask,
                    HitTriggers(*this, q), false);
 }
 
-std::vector<Collider*> PhysicsSystem::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, int layerMask,
-                                                 QueryTriggerInteraction q) {
+std::vector<Collider*> PhysicsSystem::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                                                 int layerMask, QueryTriggerInteraction q) {
     Vector3 h = Vector3::Max({std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)},
                              {1e-4f, 1e-4f, 1e-4f});
     btBoxShape box(ToBt(h));
@@ -245,7 +247,8 @@ bool PhysicsSystem::CheckBox(Vector3 center, Vector3 halfExtents, Quaternion ori
                              {1e-4f, 1e-4f, 1e-4f});
     btBoxShape box(ToBt(h));
     box.setMargin(std::fmin(0.04f, std::fmin(h.x, std::fmin(h.y, h.z)) * 0.25f));
-    return !Overlap(*m_backend, box, ToBt(center, orientation.normalized()), layerMask, HitTriggers(*this, q), true).empty();
+    return !Overlap(*m_backend, box, ToBt(center, orientation.normalized()), layerMask, HitTriggers(*this, q), true)
+                .empty();
 }
 
 namespace {

@@ -93,7 +93,8 @@ Vector3 gravity() {
 void SetGravity(Vector3 g) {
     if (PhysicsSystem* p = Current()) p->SetGravity(g);
 }
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+             QueryTriggerInteraction q) {
     PhysicsSystem* p = Current();
     return p && p->Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
@@ -119,8 +120,8 @@ bool CheckSphere(Vector3 center, float radius, int layerMask, QueryTriggerIntera
     PhysicsSystem* p = Current();
     return p && p->CheckSphere(center, radius, layerMask, q);
 }
-bool ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b, Vector3 positionB,
-                        Quaternion rotationB, Vector3& direction, float& distance) {
+bool ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b,
+                        Vector3 positionB, Quaternion rotationB, Vector3& direction, float& distance) {
     return PhysicsSystem::ComputePenetration(a, positionA, rotationA, b, positionB, rotationB, direction, distance);
 }
 }  // namespace Physics

@@ -101,15 +101,18 @@ public:
     // Colliders touching the volume, in a fixed order (registration order).
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = LayerMaskEverything(),
                                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                      Quaternion orientation = Quaternion::identity(),
                                       int layerMask = LayerMaskEverything(),
                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapCapsule(Vector3 point0, Vector3 point1, float radius, int layerMask = LayerMaskEverything(),
+    std::vector<Collider*> OverlapCapsule(Vector3 point0, Vector3 point1, float radius,
+                                          int layerMask = LayerMaskEverything(),
                                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     bool CheckSphere(Vector3 center, float radius, int layerMask = kDefaultRaycastLayers,
                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     bool CheckBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
-                  int layerMask = kDefaultRaycastLayers, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+                  int layerMask = kDefaultRaycastLayers,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // Whether collider a, placed at (positionA, rotationA), overlaps b placed at
     // (positionB, rotationB); if so, direction and distance give the shortest move of a
     // that separates them. The poses replace the objects' own.
@@ -150,8 +153,8 @@ std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternio
                                   int layerMask = ~0, QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 bool CheckSphere(Vector3 center, float radius, int layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-bool ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b, Vector3 positionB,
-                        Quaternion rotationB, Vector3& direction, float& distance);
+bool ComputePenetration(const Collider& a, Vector3 positionA, Quaternion rotationA, const Collider& b,
+                        Vector3 positionB, Quaternion rotationB, Vector3& direction, float& distance);
 }  // namespace Physics
 
 }  // namespace engine

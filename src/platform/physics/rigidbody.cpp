@@ -46,7 +46,9 @@ void Rigidbody::OnEnable() {
     PhysicsSystem* system = world().GetSystem<PhysicsSystem>();
     if (!system) {
         static bool warned = false;
-        if (!warned) Log::Warning("Rigidbody on '" + gameObject().Path() + "': this world has no physics (engine::InstallPhysics)");
+        if (!warned)
+            Log::Warning("Rigidbody on '" + gameObject().Path() +
+                         "': this world has no physics (engine::InstallPhysics)");
         warned = true;
         return;
     }
@@ -93,7 +95,9 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     RequestRebuild(m_entry);
 }
 
-void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) { m_maxAngularVelocity = std::fmax(0.0f, radiansPerSecond); }
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+    m_maxAngularVelocity = std::fmax(0.0f, radiansPerSecond);
+}
 
 void Rigidbody::SetCollisionGroup(int group) {
     if (m_collisionGroup == group) return;
@@ -216,18 +220,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     btRigidBody& b = *m_entry->body;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
-            b.applyCentralForce(f);
-            break;
-        case ForceMode::Acceleration:
-            b.applyCentralForce(f * m_mass);
-            break;
-        case ForceMode::Impulse:
-            b.applyCentralImpulse(f);
-            break;
-        case ForceMode::VelocityChange:
-            b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor());
-            break;
+        case ForceMode::Force: b.applyCentralForce(f); break;
+        case ForceMode::Acceleration: b.applyCentralForce(f * m_mass); break;
+        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
     }
     b.activate(true);
 }
@@ -244,18 +240,10 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPosition, ForceMo
     btVector3 rel = ToBt(worldPosition) - b.getCenterOfMassPosition();
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
-            b.applyForce(f, rel);
-            break;
-        case ForceMode::Acceleration:
-            b.applyForce(f * m_mass, rel);
-            break;
-        case ForceMode::Impulse:
-            b.applyImpulse(f, rel);
-            break;
-        case ForceMode::VelocityChange:
-            b.applyImpulse(f * m_mass, rel);
-            break;
+        case ForceMode::Force: b.applyForce(f, rel); break;
+        case ForceMode::Acceleration: b.applyForce(f * m_mass, rel); break;
+        case ForceMode::Impulse: b.applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: b.applyImpulse(f * m_mass, rel); break;
     }
     b.activate(true);
 }
@@ -269,12 +257,8 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     btRigidBody& b = *m_entry->body;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force:
-            b.applyTorque(t);
-            break;
-        case ForceMode::Impulse:
-            b.applyTorqueImpulse(t);
-            break;
+        case ForceMode::Force: b.applyTorque(t); break;
+        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Mass-independent: scale by the inertia so the change in spin is as asked.

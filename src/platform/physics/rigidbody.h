@@ -77,7 +77,7 @@ struct EnumNames<RigidbodyConstraints> {
 namespace physics_detail {
 struct Backend;
 struct BodyEntry;
-}
+}  // namespace physics_detail
 
 class Rigidbody : public Component {
 public:

@@ -1,5 +1,5 @@
-#include "platform/publisher/analytics_schemas.h"
 #include "platform/publisher/generic_event.h"
+#include "platform/publisher/analytics_schemas.h"
 
 namespace engine {
 
@@ -22,11 +22,10 @@ const char* PlayerInteractionSchema::ActionName(Action action) {
 }
 
 AnalyticsRecord PlayerInteractionSchema::ToRecord() const {
-    return AnalyticsRecord{"player_interaction",
-                           EVENT_NAME,
-                           {{"interacted_system", m_interactedSystem},
-                            {"action", std::string(ActionName(m_action))},
-                            {"value", m_value}}};
+    return AnalyticsRecord{
+        "player_interaction",
+        EVENT_NAME,
+        {{"interacted_system", m_interactedSystem}, {"action", std::string(ActionName(m_action))}, {"value", m_value}}};
 }
 
 AnalyticsRecord RewardAdOfferedSchema::ToRecord() const {

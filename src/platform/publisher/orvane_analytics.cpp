@@ -63,10 +63,11 @@ void OrvaneAnalytics::AddEvent(const AnalyticsEvent& event) { Send(event.ToRecor
 void OrvaneAnalytics::Send(const AnalyticsRecord& record) {
     ++m_sequence;
     if (m_path.empty()) return;
-    int64_t now = m_clock ? m_clock()
-                          : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+    int64_t now =
+        m_clock
+            ? m_clock()
+            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& param : record.params) {
         // A lambda may not capture a structured binding before C++20's P1091 (clang 14).

@@ -48,8 +48,8 @@ void OrvaneAudio::PlayOneShotSFX(const ZBAudio::AudioClipReference* clip, float 
     Manager().PlayOneShot(clip, channel, volume, pitch);
 }
 
-void OrvaneAudio::PlayRandomOneShotSFX(const std::vector<ZBAudio::AudioClipReference>& clips, float volume,
-                                       int channel, float pitch) {
+void OrvaneAudio::PlayRandomOneShotSFX(const std::vector<ZBAudio::AudioClipReference>& clips, float volume, int channel,
+                                       float pitch) {
     if (clips.empty()) return;
     World* world = World::Current();
     const int count = static_cast<int>(clips.size());
@@ -59,7 +59,9 @@ void OrvaneAudio::PlayRandomOneShotSFX(const std::vector<ZBAudio::AudioClipRefer
 
 ZBAudio::AudioChannel& OrvaneAudio::GetChannel(int channel) { return Manager().GetChannel(channel); }
 
-void OrvaneAudio::SetChannelVolume(int channel, float volume) { Manager().SetChannelVolumeInTime(channel, volume, 0.0f); }
+void OrvaneAudio::SetChannelVolume(int channel, float volume) {
+    Manager().SetChannelVolumeInTime(channel, volume, 0.0f);
+}
 
 void OrvaneAudio::SetChannelVolumeInTime(int channel, float volume, float time) {
     Manager().SetChannelVolumeInTime(channel, volume, time);

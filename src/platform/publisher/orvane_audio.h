@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/audio/audio_manager.h"
-#include "platform/publisher/orvane.h"
 #include "platform/core/world_id.h"
+#include "platform/publisher/orvane.h"
 
 namespace engine {
 

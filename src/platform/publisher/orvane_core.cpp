@@ -37,9 +37,12 @@ bool IntegerValue(const StoredSlotValue* v, int64_t& out) {
     if (const auto* d = std::get_if<double>(&v->data)) {
         // Truncates towards zero; out-of-range values clamp instead of overflowing.
         if (std::isnan(*d)) return false;
-        if (*d >= 9.2e18) out = INT64_MAX;
-        else if (*d <= -9.2e18) out = INT64_MIN;
-        else out = static_cast<int64_t>(*d);
+        if (*d >= 9.2e18)
+            out = INT64_MAX;
+        else if (*d <= -9.2e18)
+            out = INT64_MIN;
+        else
+            out = static_cast<int64_t>(*d);
         return true;
     }
     return false;
@@ -168,7 +171,8 @@ void OrvaneCore::ShowPopUpInfo(std::function<void()> closedCallback, std::option
     m_infoClosed = std::move(closedCallback);
     uint64_t generation = ++m_infoGeneration;
     if (World::Current()) {
-        TimedTaskRunner::Instance()->Run(AutoCloseInfo(this, generation, INFO_POPUP_AUTO_CLOSE_SECONDS, &m_infoGeneration));
+        TimedTaskRunner::Instance()->Run(
+            AutoCloseInfo(this, generation, INFO_POPUP_AUTO_CLOSE_SECONDS, &m_infoGeneration));
     }
 }
 

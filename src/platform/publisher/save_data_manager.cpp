@@ -6,9 +6,9 @@
 namespace engine {
 
 void BucketPublisher::AddKeys(KeyBucketMap& keyBucketDict) {
-    for (const char* key : {ProgressManager::LEVEL_KEY, ProgressManager::STAGE_KEY, "MUSIC_ENABLED", "SFX_ENABLED",
-                            "haptic_enabled", OrvaneCore::PLAY_COUNT_KEY, OrvaneCore::LAST_PLAY_TIME_KEY,
-                            OrvaneMarket::MARKET_BALANCE_KEY}) {
+    for (const char* key :
+         {ProgressManager::LEVEL_KEY, ProgressManager::STAGE_KEY, "MUSIC_ENABLED", "SFX_ENABLED", "haptic_enabled",
+          OrvaneCore::PLAY_COUNT_KEY, OrvaneCore::LAST_PLAY_TIME_KEY, OrvaneMarket::MARKET_BALANCE_KEY}) {
         AddKey(keyBucketDict, key);
     }
 }

@@ -23,11 +23,16 @@ json ScalarToJson(const StoredScalar& s) {
 }
 
 bool ScalarFromJson(const json& j, StoredScalar& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int64_t>();
-    else if (j.is_number_float()) out = j.get<double>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int64_t>();
+    else if (j.is_number_float())
+        out = j.get<double>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -275,8 +280,10 @@ bool StoredValueStore::IntegrityOk(std::string& reason) {
         int steps = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(st, 0);
-            if (steps++ == 0) check = text ? reinterpret_cast<const char*>(text) : "";
-            else check = "not ok";
+            if (steps++ == 0)
+                check = text ? reinterpret_cast<const char*>(text) : "";
+            else
+                check = "not ok";
         }
         sqlite3_finalize(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -298,10 +305,14 @@ std::string StoredValueStore::UriPath(const std::string& path) {
     // Percent-encode what a URI would read as its own: '%', '?' and '#'.
     std::string out;
     for (char c : path) {
-        if (c == '%') out += "%25";
-        else if (c == '?') out += "%3f";
-        else if (c == '#') out += "%23";
-        else out += c;
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3f";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
     }
     return out;
 }
@@ -413,14 +424,14 @@ bool StoredValueStore::LoadRows(std::string& reason) {
                 value.data = std::move(pairs);
                 break;
             }
-            default:
-                ok = false;
+            default: ok = false;
         }
         if (!ok) {
             ++skipped;
             continue;
         }
-        m_slots.insert_or_assign(SlotKey{space, std::move(key), std::move(subKey)}, Slot{std::move(value), true, false});
+        m_slots.insert_or_assign(SlotKey{space, std::move(key), std::move(subKey)},
+                                 Slot{std::move(value), true, false});
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
@@ -440,7 +451,8 @@ bool StoredValueStore::LoadRows(std::string& reason) {
 bool StoredValueStore::SetAside(const std::string& reason) {
     std::error_code ec;
     std::string aside = m_path + ".corrupt-" + TimeStamp();
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) aside = m_path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+        aside = m_path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
     std::filesystem::rename(m_path, aside, ec);
     if (ec) return false;
     // A journal belongs to the file it was written for: it goes along, the shared
@@ -520,11 +532,16 @@ bool StoredValueStore::Save() {
                 std::visit(
                     [&](const auto& v) {
                         using V = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<V, int64_t>) sqlite3_bind_int64(st, 6, v);
-                        else if constexpr (std::is_same_v<V, double>) sqlite3_bind_double(st, 6, v);
-                        else if constexpr (std::is_same_v<V, std::string>) BindText(st, 6, v);
-                        else if constexpr (std::is_same_v<V, ScalarList>) BindText(st, 6, EncodeList(v));
-                        else BindText(st, 6, EncodePairs(v));
+                        if constexpr (std::is_same_v<V, int64_t>)
+                            sqlite3_bind_int64(st, 6, v);
+                        else if constexpr (std::is_same_v<V, double>)
+                            sqlite3_bind_double(st, 6, v);
+                        else if constexpr (std::is_same_v<V, std::string>)
+                            BindText(st, 6, v);
+                        else if constexpr (std::is_same_v<V, ScalarList>)
+                            BindText(st, 6, EncodeList(v));
+                        else
+                            BindText(st, 6, EncodePairs(v));
                     },
                     slot.value.data);
             }

@@ -36,13 +36,9 @@ ViewportRect Camera::pixelRect() const {
     return {m_rect.x * w, m_rect.y * h, m_rect.width * w, m_rect.height * h};
 }
 
-int Camera::pixelWidth() const {
-    return static_cast<int>(std::lround(std::fmax(1.0f, pixelRect().width)));
-}
+int Camera::pixelWidth() const { return static_cast<int>(std::lround(std::fmax(1.0f, pixelRect().width))); }
 
-int Camera::pixelHeight() const {
-    return static_cast<int>(std::lround(std::fmax(1.0f, pixelRect().height)));
-}
+int Camera::pixelHeight() const { return static_cast<int>(std::lround(std::fmax(1.0f, pixelRect().height))); }
 
 float Camera::aspect() const {
     const ViewportRect r = pixelRect();
@@ -103,10 +99,22 @@ void Camera::ViewMatrix(float out[16]) const {
     const Vector3 az = inv * Vector3::forward();
     const Vector3 p = inv * t.position();
     // Column j holds the eye-space image of world axis j.
-    out[0] = ax.x;  out[1] = ax.y;  out[2] = -ax.z;  out[3] = 0.0f;
-    out[4] = ay.x;  out[5] = ay.y;  out[6] = -ay.z;  out[7] = 0.0f;
-    out[8] = az.x;  out[9] = az.y;  out[10] = -az.z; out[11] = 0.0f;
-    out[12] = -p.x; out[13] = -p.y; out[14] = p.z;   out[15] = 1.0f;
+    out[0] = ax.x;
+    out[1] = ax.y;
+    out[2] = -ax.z;
+    out[3] = 0.0f;
+    out[4] = ay.x;
+    out[5] = ay.y;
+    out[6] = -ay.z;
+    out[7] = 0.0f;
+    out[8] = az.x;
+    out[9] = az.y;
+    out[10] = -az.z;
+    out[11] = 0.0f;
+    out[12] = -p.x;
+    out[13] = -p.y;
+    out[14] = p.z;
+    out[15] = 1.0f;
 }
 
 void Camera::ProjectionMatrix(float out[16]) const {

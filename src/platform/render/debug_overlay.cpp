@@ -48,11 +48,8 @@ void DebugOverlay::Draw(World& world, const RenderStats& stats, int uiDrawCalls)
 bool DebugOverlay::CapturesPointer(Pointer what, float x, float y) {
     if (!m_visible) return false;
     switch (what) {
-        case Pointer::Press:
-            m_dragging = x >= m_left && x < m_right && y >= m_top && y < m_bottom;
-            return m_dragging;
-        case Pointer::Move:
-            return m_dragging;
+        case Pointer::Press: m_dragging = x >= m_left && x < m_right && y >= m_top && y < m_bottom; return m_dragging;
+        case Pointer::Move: return m_dragging;
         case Pointer::Release: {
             const bool ours = m_dragging;
             m_dragging = false;

@@ -57,7 +57,8 @@ void Box(detail::Builder& b, Vector3 lo, Vector3 hi, unsigned faces) {
                 return Unit({p[0], p[1], p[2]});
             };
             // Counter-clockwise about +axis for the far face, the other way for the near one.
-            const Vector3 a = corner(l[u], l[v]), bq = corner(h[u], l[v]), c = corner(h[u], h[v]), d = corner(l[u], h[v]);
+            const Vector3 a = corner(l[u], l[v]), bq = corner(h[u], l[v]), c = corner(h[u], h[v]),
+                          d = corner(l[u], h[v]);
             if (side == 0) {
                 b.Quad(a, bq, c, d);
             } else {

@@ -16,9 +16,7 @@ namespace engine {
 
 namespace {
 
-ImU32 ToImColor(Color c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
-}
+ImU32 ToImColor(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 ImVec2 ToIm(Vector2 v) { return ImVec2(v.x, v.y); }
 
@@ -143,15 +141,9 @@ void ImGuiLayer::DrawUi(const UiDrawList& list, int width, int height) {
                                  std::max(radius, 0.0f));
                 break;
             }
-            case UiDrawKind::Circle:
-                dl.AddCircleFilled(ToIm(c.p0), c.radius, col, 0);
-                break;
-            case UiDrawKind::Ring:
-                dl.AddCircle(ToIm(c.p0), c.radius, col, 0, c.thickness);
-                break;
-            case UiDrawKind::Line:
-                dl.AddLine(ToIm(c.p0), ToIm(c.p1), col, c.thickness);
-                break;
+            case UiDrawKind::Circle: dl.AddCircleFilled(ToIm(c.p0), c.radius, col, 0); break;
+            case UiDrawKind::Ring: dl.AddCircle(ToIm(c.p0), c.radius, col, 0, c.thickness); break;
+            case UiDrawKind::Line: dl.AddLine(ToIm(c.p0), ToIm(c.p1), col, c.thickness); break;
             case UiDrawKind::Triangle: {
                 // ImGui's anti-aliased fill wants one winding; the list allows either.
                 const float cross = (c.p1.x - c.p0.x) * (c.p2.y - c.p0.y) - (c.p1.y - c.p0.y) * (c.p2.x - c.p0.x);

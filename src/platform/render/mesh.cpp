@@ -29,9 +29,7 @@ using detail::Builder;
 namespace {
 
 // A point of a surface of revolution around Y at the given angle (0 at +Z, turning to +X).
-Vector3 Around(float radius, float y, float angle) {
-    return {radius * std::sin(angle), y, radius * std::cos(angle)};
-}
+Vector3 Around(float radius, float y, float angle) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
 
 struct Ring {
     float radius;
@@ -53,7 +51,8 @@ MeshData Revolve(const std::vector<Ring>& rings, int segments) {
         }
         const Ring bottom = rings.front(), top = rings.back();
         if (bottom.radius > 0.0f) {
-            b.Triangle({0.0f, bottom.y, 0.0f}, Around(bottom.radius, bottom.y, a1), Around(bottom.radius, bottom.y, a0));
+            b.Triangle({0.0f, bottom.y, 0.0f}, Around(bottom.radius, bottom.y, a1),
+                       Around(bottom.radius, bottom.y, a0));
         }
         if (top.radius > 0.0f) {
             b.Triangle({0.0f, top.y, 0.0f}, Around(top.radius, top.y, a0), Around(top.radius, top.y, a1));
@@ -148,13 +147,9 @@ MeshData Capsule(int segments, int capRings) {
     return Revolve(profile, segments);
 }
 
-MeshData Cylinder(int segments) {
-    return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments < 3 ? 3 : segments);
-}
+MeshData Cylinder(int segments) { return Revolve({{0.5f, -0.5f}, {0.5f, 0.5f}}, segments < 3 ? 3 : segments); }
 
-MeshData Cone(int segments) {
-    return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, segments < 3 ? 3 : segments);
-}
+MeshData Cone(int segments) { return Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, segments < 3 ? 3 : segments); }
 
 MeshData Plane() {
     Builder b;

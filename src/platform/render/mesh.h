@@ -26,26 +26,43 @@
 
 namespace engine {
 
-enum class PrimitiveMesh : uint8_t { Box, RoundedBox, Capsule, Cylinder, Sphere, Cone, Plane, Figure, FigureLow, Disc, Torus };
+enum class PrimitiveMesh : uint8_t {
+    Box,
+    RoundedBox,
+    Capsule,
+    Cylinder,
+    Sphere,
+    Cone,
+    Plane,
+    Figure,
+    FigureLow,
+    Disc,
+    Torus
+};
 inline constexpr int kPrimitiveMeshCount = 11;
 
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr bool defined = true;
     static constexpr std::pair<PrimitiveMesh, const char*> values[] = {
-        {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::RoundedBox, "RoundedBox"},
-        {PrimitiveMesh::Capsule, "Capsule"},   {PrimitiveMesh::Cylinder, "Cylinder"},
-        {PrimitiveMesh::Sphere, "Sphere"},     {PrimitiveMesh::Cone, "Cone"},
-        {PrimitiveMesh::Plane, "Plane"},       {PrimitiveMesh::Figure, "Figure"},
-        {PrimitiveMesh::FigureLow, "FigureLow"}, {PrimitiveMesh::Disc, "Disc"},
+        {PrimitiveMesh::Box, "Box"},
+        {PrimitiveMesh::RoundedBox, "RoundedBox"},
+        {PrimitiveMesh::Capsule, "Capsule"},
+        {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Sphere, "Sphere"},
+        {PrimitiveMesh::Cone, "Cone"},
+        {PrimitiveMesh::Plane, "Plane"},
+        {PrimitiveMesh::Figure, "Figure"},
+        {PrimitiveMesh::FigureLow, "FigureLow"},
+        {PrimitiveMesh::Disc, "Disc"},
         {PrimitiveMesh::Torus, "Torus"},
     };
 };
 
 struct MeshVertex {
     Vector3 position;
-    Vector3 normal;        // the face's
-    Vector3 smoothNormal;  // averaged over the faces sharing the position
+    Vector3 normal;                   // the face's
+    Vector3 smoothNormal;             // averaged over the faces sharing the position
     Vector3 paint{1.0f, 1.0f, 1.0f};  // own colour, shown as far as tint is below 1
     float tint = 1.0f;                // 1: the instance's colour; 0: the paint
     float alpha = 1.0f;               // times the instance's opacity

@@ -99,9 +99,7 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const {
-    return Mathf::Lerp(m_startSize, m_endSize, p.normalizedAge());
-}
+float ParticleSystem::SizeOf(const Particle& p) const { return Mathf::Lerp(m_startSize, m_endSize, p.normalizedAge()); }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
     return Color::Lerp(m_startColor, m_endColor, p.normalizedAge());

@@ -112,7 +112,10 @@ public:
     void SetSpreadAngle(float degrees) { m_spreadAngle = degrees; }
     void SetShapeRadius(float radius) { m_shapeRadius = radius; }
     void SetMaxParticles(int count) { m_maxParticles = count; }
-    void SetSeed(uint32_t seed) { m_seed = seed; m_random = 0; }
+    void SetSeed(uint32_t seed) {
+        m_seed = seed;
+        m_random = 0;
+    }
     void SetDestroyWhenDone(bool destroy) { m_destroyWhenDone = destroy; }
 
 protected:

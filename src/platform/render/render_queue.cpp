@@ -155,8 +155,8 @@ void RenderQueue::Build(World& world, const Camera* camera) {
             const Vector3 up = std::fabs(dir.y) > 0.999f ? Vector3::forward() : Vector3::up();
             const Vector3 scale{line->width(), line->thickness(), length + line->width() * 0.5f};
             if (!Visible((a + b) * 0.5f, scale, 0.0f, false)) continue;
-            Add(RenderPass::Opaque, PrimitiveMesh::Box, (a + b) * 0.5f, Quaternion::LookRotation(dir, up),
-                scale, line->color(), false);
+            Add(RenderPass::Opaque, PrimitiveMesh::Box, (a + b) * 0.5f, Quaternion::LookRotation(dir, up), scale,
+                line->color(), false);
         }
     }
 

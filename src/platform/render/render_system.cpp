@@ -93,20 +93,19 @@ bool RenderSystem::HandleEvent(const void* sdlEvent) {
     using Pointer = DebugOverlay::Pointer;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            return m_overlay.CapturesPointer(Pointer::Press, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return m_overlay.CapturesPointer(Pointer::Press, static_cast<float>(e.button.x),
+                                             static_cast<float>(e.button.y));
         case SDL_MOUSEBUTTONUP:
-            return m_overlay.CapturesPointer(Pointer::Release, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return m_overlay.CapturesPointer(Pointer::Release, static_cast<float>(e.button.x),
+                                             static_cast<float>(e.button.y));
         case SDL_MOUSEMOTION:
-            return m_overlay.CapturesPointer(Pointer::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        case SDL_MOUSEWHEEL:
-            return m_overlay.visible() && m_imgui.wantsMouse();
-        case SDL_KEYDOWN:
-            return e.key.keysym.sym == SDLK_F1 || keyboardWasOverlays;
+            return m_overlay.CapturesPointer(Pointer::Move, static_cast<float>(e.motion.x),
+                                             static_cast<float>(e.motion.y));
+        case SDL_MOUSEWHEEL: return m_overlay.visible() && m_imgui.wantsMouse();
+        case SDL_KEYDOWN: return e.key.keysym.sym == SDLK_F1 || keyboardWasOverlays;
         case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-            return keyboardWasOverlays;
-        default:
-            return false;
+        case SDL_TEXTINPUT: return keyboardWasOverlays;
+        default: return false;
     }
 }
 

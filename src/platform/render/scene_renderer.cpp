@@ -65,8 +65,12 @@ struct LightSetup {
 LightSetup FindLight(const World& world) {
     for (Light* light : RenderList<Light>::All()) {
         if (&light->world() != &world || !light->isActiveAndEnabled()) continue;
-        return {light->transform().forward().normalized(), light->color(), light->intensity(), light->shadowStrength(),
-                light->ambientSky(), light->ambientGround()};
+        return {light->transform().forward().normalized(),
+                light->color(),
+                light->intensity(),
+                light->shadowStrength(),
+                light->ambientSky(),
+                light->ambientGround()};
     }
     // A high sun from behind the right shoulder of a camera looking along +Z.
     const Light defaults;
@@ -183,12 +187,10 @@ bool SceneRenderer::Init(std::string& error) {
                                                                   {9, 4, offsetof(MeshVertex, tint)}};
             BindAttributes(kMeshAttributes, sizeof(MeshVertex), 0);
             glBindBuffer(GL_ARRAY_BUFFER, m->instanceVbo[p][k]);
-            static constexpr VertexAttribute kInstanceAttributes[] = {{3, 3, offsetof(InstanceData, position)},
-                                                                      {4, 3, offsetof(InstanceData, scale)},
-                                                                      {5, 4, offsetof(InstanceData, rotation)},
-                                                                      {6, 4, offsetof(InstanceData, color)},
-                                                                      {7, 1, offsetof(InstanceData, outlineWidth)},
-                                                                      {10, 1, offsetof(InstanceData, swing)}};
+            static constexpr VertexAttribute kInstanceAttributes[] = {
+                {3, 3, offsetof(InstanceData, position)},     {4, 3, offsetof(InstanceData, scale)},
+                {5, 4, offsetof(InstanceData, rotation)},     {6, 4, offsetof(InstanceData, color)},
+                {7, 1, offsetof(InstanceData, outlineWidth)}, {10, 1, offsetof(InstanceData, swing)}};
             BindAttributes(kInstanceAttributes, sizeof(InstanceData), 1);
         }
     }
@@ -390,7 +392,8 @@ void SceneRenderer::Impl::RenderCamera(World& world, const Camera& camera) {
     const Vector3 focus = RenderQueue::ShadowFocus(camera);
     const float half = style.shadowDistance * 0.5f;
     const float lightBack = 80.0f;
-    const glm::mat4 lightView = ViewFromPose(focus - light.direction * lightBack, Quaternion::LookRotation(light.direction));
+    const glm::mat4 lightView =
+        ViewFromPose(focus - light.direction * lightBack, Quaternion::LookRotation(light.direction));
     const glm::mat4 shadowViewProjection = glm::ortho(-half, half, -half, half, 0.5f, lightBack * 2.0f) * lightView;
 
     bool anyCaster = false;

@@ -44,7 +44,7 @@ struct RenderStyle {
     float fogEnd = 90.0f;
     float vignette = 0.22f;  // 0 off
     RenderQuality quality = RenderQuality::Auto;
-    int msaaSamples = -1;  // below 0: from the quality; below 2: no multisampling
+    int msaaSamples = -1;                       // below 0: from the quality; below 2: no multisampling
     Color letterbox{0.08f, 0.08f, 0.1f, 1.0f};  // outside every camera's rectangle
 };
 

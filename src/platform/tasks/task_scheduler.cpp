@@ -104,9 +104,7 @@ TaskEntry* TaskScheduler::Find(TaskHandle handle) {
     return &m_entries[s.entryIndex];
 }
 
-const TaskEntry* TaskScheduler::Find(TaskHandle handle) const {
-    return const_cast<TaskScheduler*>(this)->Find(handle);
-}
+const TaskEntry* TaskScheduler::Find(TaskHandle handle) const { return const_cast<TaskScheduler*>(this)->Find(handle); }
 
 void TaskScheduler::StopEntry(TaskEntry& entry) {
     if (entry.finished) return;

@@ -12,7 +12,7 @@ namespace engine {
 
 struct AdvertPlaceholderView {
     bool showing = false;
-    std::string label;     // e.g. "ADVERT PLACEHOLDER (rewarded: upgrade_speed)"
+    std::string label;  // e.g. "ADVERT PLACEHOLDER (rewarded: upgrade_speed)"
     float remainingSeconds = 0.0f;
 };
 using AdvertPlaceholderSource = const AdvertPlaceholderView& (*)();

@@ -22,13 +22,9 @@ Vector2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
-Vector2 Canvas::ScreenToCanvasPoint(Vector2 screenPoint) const {
-    return screenPoint / scaleFactor() - size() * 0.5f;
-}
+Vector2 Canvas::ScreenToCanvasPoint(Vector2 screenPoint) const { return screenPoint / scaleFactor() - size() * 0.5f; }
 
-Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const {
-    return (canvasPoint + size() * 0.5f) * scaleFactor();
-}
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const { return (canvasPoint + size() * 0.5f) * scaleFactor(); }
 
 Canvas* Canvas::RootOf(const GameObject& object) {
     Canvas* root = nullptr;
@@ -51,12 +47,8 @@ float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
         const float byWidth = screenSize.x / m_referenceResolution.x;
         const float byHeight = screenSize.y / m_referenceResolution.y;
         switch (m_screenMatchMode) {
-            case ScreenMatchMode::Expand:
-                factor = std::min(byWidth, byHeight);
-                break;
-            case ScreenMatchMode::Shrink:
-                factor = std::max(byWidth, byHeight);
-                break;
+            case ScreenMatchMode::Expand: factor = std::min(byWidth, byHeight); break;
+            case ScreenMatchMode::Shrink: factor = std::max(byWidth, byHeight); break;
             case ScreenMatchMode::MatchWidthOrHeight: {
                 float match = Mathf::Clamp01(m_matchWidthOrHeight);
                 factor = std::exp2(Mathf::LerpUnclamped(std::log2(byWidth), std::log2(byHeight), match));

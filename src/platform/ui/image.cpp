@@ -28,7 +28,8 @@ void Arrow(UiDrawList& list, Vector2 c, float s, Vector2 dir, Color color) {
 void Speaker(UiDrawList& list, Vector2 c, float s, Color color) {
     Vector2 o = c - Vector2{0.18f * s, 0.0f};
     list.AddRect({o.x - 0.22f * s, o.y - 0.13f * s, 0.2f * s, 0.26f * s}, color);
-    list.AddTriangle({o.x - 0.14f * s, o.y}, {o.x + 0.16f * s, o.y - 0.34f * s}, {o.x + 0.16f * s, o.y + 0.34f * s}, color);
+    list.AddTriangle({o.x - 0.14f * s, o.y}, {o.x + 0.16f * s, o.y - 0.34f * s}, {o.x + 0.16f * s, o.y + 0.34f * s},
+                     color);
 }
 
 void Phone(UiDrawList& list, Vector2 c, float s, Color color) {
@@ -50,11 +51,8 @@ void SlashOut(UiDrawList& list, Vector2 c, float s, Color color) {
 void DrawUiIcon(UiDrawList& list, ImageIcon icon, Vector2 c, float s, Color color) {
     constexpr float kPi = 3.14159265f;
     switch (icon) {
-        case ImageIcon::None:
-            break;
-        case ImageIcon::Circle:
-            list.AddCircle(c, 0.5f * s, color);
-            break;
+        case ImageIcon::None: break;
+        case ImageIcon::Circle: list.AddCircle(c, 0.5f * s, color); break;
         case ImageIcon::Coin:
             list.AddCircle(c, 0.5f * s, Shade(color, 0.8f));
             list.AddCircle(c, 0.42f * s, color);
@@ -83,15 +81,14 @@ void DrawUiIcon(UiDrawList& list, ImageIcon icon, Vector2 c, float s, Color colo
             list.AddLine({c.x + 0.08f * s, c.y - 0.14f * s}, {c.x + 0.36f * s, c.y + 0.14f * s}, 0.07f * s, color);
             list.AddLine({c.x + 0.08f * s, c.y + 0.14f * s}, {c.x + 0.36f * s, c.y - 0.14f * s}, 0.07f * s, color);
             break;
-        case ImageIcon::Vibration:
-            Phone(list, c, s, color);
-            break;
+        case ImageIcon::Vibration: Phone(list, c, s, color); break;
         case ImageIcon::VibrationOff:
             Phone(list, c, s, color);
             SlashOut(list, c, s, color);
             break;
         case ImageIcon::Play:
-            list.AddTriangle({c.x - 0.3f * s, c.y - 0.4f * s}, {c.x + 0.42f * s, c.y}, {c.x - 0.3f * s, c.y + 0.4f * s}, color);
+            list.AddTriangle({c.x - 0.3f * s, c.y - 0.4f * s}, {c.x + 0.42f * s, c.y}, {c.x - 0.3f * s, c.y + 0.4f * s},
+                             color);
             break;
         case ImageIcon::Pause:
             list.AddRect({c.x - 0.3f * s, c.y - 0.38f * s, 0.2f * s, 0.76f * s}, color);
@@ -158,8 +155,8 @@ void Image::Draw(UiDrawList& list, const UiRect& rect, Vector2 pixelScale, Color
             break;
         }
         case ImageShape::Circle:
-            list.AddCircle({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, 0.5f * std::min(rect.width, rect.height),
-                           tint);
+            list.AddCircle({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f},
+                           0.5f * std::min(rect.width, rect.height), tint);
             break;
         case ImageShape::Icon:
             DrawUiIcon(list, m_icon, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f},

@@ -52,24 +52,15 @@ template <>
 struct EnumNames<ImageIcon> {
     static constexpr bool defined = true;
     static constexpr std::pair<ImageIcon, const char*> values[] = {
-        {ImageIcon::None, "None"},
-        {ImageIcon::Circle, "Circle"},
-        {ImageIcon::Coin, "Coin"},
-        {ImageIcon::Gear, "Gear"},
-        {ImageIcon::Speaker, "Speaker"},
-        {ImageIcon::SpeakerOff, "SpeakerOff"},
-        {ImageIcon::Vibration, "Vibration"},
-        {ImageIcon::VibrationOff, "VibrationOff"},
-        {ImageIcon::Play, "Play"},
-        {ImageIcon::Pause, "Pause"},
-        {ImageIcon::ArrowUp, "ArrowUp"},
-        {ImageIcon::ArrowDown, "ArrowDown"},
-        {ImageIcon::ArrowLeft, "ArrowLeft"},
-        {ImageIcon::ArrowRight, "ArrowRight"},
-        {ImageIcon::Check, "Check"},
-        {ImageIcon::Cross, "Cross"},
-        {ImageIcon::Plus, "Plus"},
-        {ImageIcon::Star, "Star"},
+        {ImageIcon::None, "None"},           {ImageIcon::Circle, "Circle"},
+        {ImageIcon::Coin, "Coin"},           {ImageIcon::Gear, "Gear"},
+        {ImageIcon::Speaker, "Speaker"},     {ImageIcon::SpeakerOff, "SpeakerOff"},
+        {ImageIcon::Vibration, "Vibration"}, {ImageIcon::VibrationOff, "VibrationOff"},
+        {ImageIcon::Play, "Play"},           {ImageIcon::Pause, "Pause"},
+        {ImageIcon::ArrowUp, "ArrowUp"},     {ImageIcon::ArrowDown, "ArrowDown"},
+        {ImageIcon::ArrowLeft, "ArrowLeft"}, {ImageIcon::ArrowRight, "ArrowRight"},
+        {ImageIcon::Check, "Check"},         {ImageIcon::Cross, "Cross"},
+        {ImageIcon::Plus, "Plus"},           {ImageIcon::Star, "Star"},
         {ImageIcon::Lock, "Lock"},
     };
 };

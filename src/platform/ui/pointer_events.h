@@ -18,7 +18,7 @@ struct PointerEventData {
     // Pixels from the screen's bottom-left corner, y up (as the input system's).
     Vector2 position;
     Vector2 pressPosition;
-    GameObject* pointerPress = nullptr;       // the object that took the press, if any
+    GameObject* pointerPress = nullptr;           // the object that took the press, if any
     GameObject* pointerCurrentRaycast = nullptr;  // what is under the pointer now
 };
 

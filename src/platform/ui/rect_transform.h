@@ -47,7 +47,10 @@ public:
     Vector2 sizeDelta() const { return m_sizeDelta; }
     void SetAnchorMin(Vector2 v) { m_anchorMin = v; }
     void SetAnchorMax(Vector2 v) { m_anchorMax = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { m_anchorMin = min; m_anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        m_anchorMin = min;
+        m_anchorMax = max;
+    }
     void SetPivot(Vector2 v) { m_pivot = v; }
     void SetAnchoredPosition(Vector2 v) { m_anchoredPosition = v; }
     void SetSizeDelta(Vector2 v) { m_sizeDelta = v; }

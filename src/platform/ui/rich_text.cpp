@@ -55,12 +55,18 @@ bool ReadTag(std::string_view markup, size_t at, Tag& tag) {
         tag.closing = true;
         body.remove_prefix(1);
     }
-    if (body == "b") tag.kind = TagKind::Bold;
-    else if (body == "i") tag.kind = TagKind::Italic;
-    else if (body == "u") tag.kind = TagKind::Underline;
-    else if (body == "s") tag.kind = TagKind::Strike;
-    else if (tag.closing && body == "color") tag.kind = TagKind::Colour;
-    else if (tag.closing && body == "size") tag.kind = TagKind::Size;
+    if (body == "b")
+        tag.kind = TagKind::Bold;
+    else if (body == "i")
+        tag.kind = TagKind::Italic;
+    else if (body == "u")
+        tag.kind = TagKind::Underline;
+    else if (body == "s")
+        tag.kind = TagKind::Strike;
+    else if (tag.closing && body == "color")
+        tag.kind = TagKind::Colour;
+    else if (tag.closing && body == "size")
+        tag.kind = TagKind::Size;
     else if (!tag.closing && body.starts_with("color=")) {
         tag.kind = TagKind::Colour;
         std::string_view value = body.substr(6);

@@ -59,8 +59,10 @@ void Selectable::ApplyTransition() {
         return;
     }
     Color tint = m_normalColor;
-    if (!IsInteractable()) tint = m_disabledColor;
-    else if (m_pressCount > 0) tint = m_pressedColor;
+    if (!IsInteractable())
+        tint = m_disabledColor;
+    else if (m_pressCount > 0)
+        tint = m_pressedColor;
     graphic->SetTransitionTint(tint);
 }
 

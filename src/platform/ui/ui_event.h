@@ -31,8 +31,8 @@ public:
     void Invoke(Args... args) {
         std::vector<Entry> snapshot = m_listeners;
         for (const Entry& e : snapshot) {
-            bool stillThere = std::any_of(m_listeners.begin(), m_listeners.end(),
-                                          [&](const Entry& live) { return live.id == e.id; });
+            bool stillThere =
+                std::any_of(m_listeners.begin(), m_listeners.end(), [&](const Entry& live) { return live.id == e.id; });
             if (stillThere) (*e.listener)(args...);
         }
     }

@@ -110,7 +110,8 @@ void UiSystem::Visit(GameObject& object, const LayoutFrame& parent) {
     // The child's bottom-left corner in the parent's units: scaling keeps the pivot in place.
     Vector2 cornerInParent{place.pivotPosition.x - localScale.x * place.size.x * pivot.x,
                            place.pivotPosition.y - localScale.y * place.size.y * pivot.y};
-    frame.origin = {parent.origin.x + parent.scale.x * cornerInParent.x, parent.origin.y + parent.scale.y * cornerInParent.y};
+    frame.origin = {parent.origin.x + parent.scale.x * cornerInParent.x,
+                    parent.origin.y + parent.scale.y * cornerInParent.y};
 
     ApplyGroups(object, frame, m_scratchGroups);
 
@@ -228,7 +229,8 @@ void UiSystem::BeginFrame(World& world) {
 
 void UiSystem::PointerDown(World& world, int64_t pointerId, Vector2 position) {
     // A press whose release never came (focus lost, a dropped event) ends first.
-    if (std::any_of(m_presses.begin(), m_presses.end(), [&](const PressRecord& r) { return r.pointerId == pointerId; })) {
+    if (std::any_of(m_presses.begin(), m_presses.end(),
+                    [&](const PressRecord& r) { return r.pointerId == pointerId; })) {
         PointerUp(world, pointerId, position);
     }
     GameObject* hit = HitTest(world, position);
@@ -258,7 +260,8 @@ void UiSystem::PointerDown(World& world, int64_t pointerId, Vector2 position) {
 }
 
 void UiSystem::PointerUp(World& world, int64_t pointerId, Vector2 position) {
-    auto it = std::find_if(m_presses.begin(), m_presses.end(), [&](const PressRecord& r) { return r.pointerId == pointerId; });
+    auto it = std::find_if(m_presses.begin(), m_presses.end(),
+                           [&](const PressRecord& r) { return r.pointerId == pointerId; });
     if (it == m_presses.end()) return;
     PressRecord press = *it;
     m_presses.erase(it);

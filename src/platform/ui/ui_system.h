@@ -31,13 +31,13 @@ class World;
 // One laid-out element of the UI, in draw order (back to front).
 struct UiNode {
     GameObject* object = nullptr;
-    Graphic* graphic = nullptr;  // null for elements that draw nothing
-    UiRect screenRect;           // pixels, top-left origin, y down
+    Graphic* graphic = nullptr;      // null for elements that draw nothing
+    UiRect screenRect;               // pixels, top-left origin, y down
     Vector2 pixelScale{1.0f, 1.0f};  // canvas units to pixels, scales included
-    UiRect clip;                 // pixels
-    float alpha = 1.0f;          // product of the canvas groups above
-    bool interactable = true;    // every canvas group above is interactable
-    bool blocksRaycasts = true;  // every canvas group above blocks raycasts
+    UiRect clip;                     // pixels
+    float alpha = 1.0f;              // product of the canvas groups above
+    bool interactable = true;        // every canvas group above is interactable
+    bool blocksRaycasts = true;      // every canvas group above blocks raycasts
 };
 
 class UiSystem : public WorldSystem {

@@ -33,7 +33,8 @@ void PinLoadedLibraries() {
     std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
             return 0;
         },
         &names);
@@ -142,15 +143,12 @@ void Window::SetFullscreen(bool fullscreen) {
 void Window::HandleKey(const SDL_Event& e) {
     if (e.key.repeat) return;
     switch (e.key.keysym.sym) {
-        case SDLK_F11:
-            SetFullscreen(!m_fullscreen);
-            break;
+        case SDLK_F11: SetFullscreen(!m_fullscreen); break;
         case SDLK_ESCAPE:
             if (keyboardCaptured && keyboardCaptured()) break;
             if (!BackAction::Raise() && onQuit) onQuit();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -167,9 +165,7 @@ void Window::PumpEvents() {
                         if (onQuit) onQuit();
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                        UpdateDrawableSize();
-                        break;
+                    case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: {
                         const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -179,15 +175,11 @@ void Window::PumpEvents() {
                         }
                         break;
                     }
-                    default:
-                        break;
+                    default: break;
                 }
                 break;
-            case SDL_KEYDOWN:
-                HandleKey(e);
-                break;
-            default:
-                break;
+            case SDL_KEYDOWN: HandleKey(e); break;
+            default: break;
         }
         ToPixels(e);
         if (onEvent) onEvent(e);
@@ -211,11 +203,8 @@ void Window::ToPixels(SDL_Event& out) const {
             scale(out.motion.xrel, out.motion.yrel);
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            scale(out.button.x, out.button.y);
-            break;
-        default:
-            break;
+        case SDL_MOUSEBUTTONUP: scale(out.button.x, out.button.y); break;
+        default: break;
     }
 }
 

@@ -16,8 +16,10 @@ void GameSounds::Subscribe(bool on) {
     if (on == m_subscribed) return;
     m_subscribed = on;
     auto both = [on](auto& event, auto delegate) {
-        if (on) event.Subscribe(delegate);
-        else event.Unsubscribe(delegate);
+        if (on)
+            event.Subscribe(delegate);
+        else
+            event.Unsubscribe(delegate);
     };
     both(GameplayEvents::GameStarted, BasicDelegate::Bind<&GameSounds::OnGameStarted>(this));
     both(GameplayEvents::StageComplete, BasicDelegate::Bind<&GameSounds::OnStageComplete>(this));
@@ -68,9 +70,8 @@ void GameSounds::OnStageComplete() {
     if (m_levelCompleteFrame != world().frameCount()) Play(m_stageComplete);
     if (m_musicChannel >= 0 && m_tune && m_tune->audioClip) {
         engine::OrvaneAudio& audio = engine::Orvane::Audio();
-        audio.SetChannelVolumeInTime(m_musicChannel, m_tune->volume * audio.GetChannel(m_musicChannel).GetVolume() *
-                                                         kDuckedMusic,
-                                     kDuckSeconds);
+        audio.SetChannelVolumeInTime(
+            m_musicChannel, m_tune->volume * audio.GetChannel(m_musicChannel).GetVolume() * kDuckedMusic, kDuckSeconds);
     }
 }
 
@@ -95,8 +96,8 @@ void GameSounds::CrossFadeTo(const ZBAudio::AudioClipReference* tune) {
     if (channels <= AudioManager::CHANNEL_MUSIC) return;  // no music channel at all
     const bool canCrossFade = channels > CHANNEL_MUSIC_CROSSFADE && m_crossFadeSeconds > 0.0f;
     const int previous = m_musicChannel;
-    const int next = !canCrossFade || previous == CHANNEL_MUSIC_CROSSFADE ? AudioManager::CHANNEL_MUSIC
-                                                                           : CHANNEL_MUSIC_CROSSFADE;
+    const int next =
+        !canCrossFade || previous == CHANNEL_MUSIC_CROSSFADE ? AudioManager::CHANNEL_MUSIC : CHANNEL_MUSIC_CROSSFADE;
     m_tune = tune;
     m_musicChannel = next;
     audio.PlayMusic(tune, 0, true, true, {}, next);

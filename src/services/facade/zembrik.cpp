@@ -84,7 +84,9 @@ float Zembrik::GetFloat(std::string_view k, float d, std::string_view s) {
     return engine::Orvane::Core().GetFloat(k, d, s);
 }
 void Zembrik::SetFloat(std::string_view k, float v, std::string_view s) { engine::Orvane::Core().SetFloat(k, v, s); }
-bool Zembrik::GetBool(std::string_view k, bool d, std::string_view s) { return engine::Orvane::Core().GetBool(k, d, s); }
+bool Zembrik::GetBool(std::string_view k, bool d, std::string_view s) {
+    return engine::Orvane::Core().GetBool(k, d, s);
+}
 void Zembrik::SetBool(std::string_view k, bool v, std::string_view s) { engine::Orvane::Core().SetBool(k, v, s); }
 int64_t Zembrik::GetLong(std::string_view k, int64_t d, std::string_view s) {
     return engine::Orvane::Core().GetLong(k, d, s);

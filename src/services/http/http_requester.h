@@ -22,7 +22,7 @@
 namespace engine {
 class HttpClient;
 class World;
-}
+}  // namespace engine
 
 using ServerDataDelegate = Delegate<void(const std::shared_ptr<ServerData>& data)>;
 // The same handler type as the event bus's.

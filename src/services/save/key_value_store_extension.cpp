@@ -24,7 +24,9 @@ int64_t KeyValueStoreExtension::GetLong(std::string_view key, int64_t defaultVal
     return value;
 }
 
-void KeyValueStoreExtension::SetLong(std::string_view key, int64_t value) { Store().SetString(key, std::to_string(value)); }
+void KeyValueStoreExtension::SetLong(std::string_view key, int64_t value) {
+    Store().SetString(key, std::to_string(value));
+}
 
 void KeyValueStoreExtension::SetBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
 

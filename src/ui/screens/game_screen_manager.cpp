@@ -14,7 +14,9 @@ ZBUserInterface::Screen* GameScreenManager::ReplaceScreen(ScreenID screen, bool 
     return ZBUserInterface::ScreenManager::Instance()->ReplaceScreen(ScreenPath(screen), pushBehind);
 }
 
-ZBUserInterface::Screen* GameScreenManager::PopScreen() { return ZBUserInterface::ScreenManager::Instance()->PopScreen(); }
+ZBUserInterface::Screen* GameScreenManager::PopScreen() {
+    return ZBUserInterface::ScreenManager::Instance()->PopScreen();
+}
 
 const char* GameScreenManager::GetScreenDir(ScreenID screen) {
     const auto index = static_cast<size_t>(screen);

@@ -54,9 +54,11 @@ void GameScreen::Update() {
     }
     m_gameTime -= world().time().deltaTime;
     // Whole seconds, halves to the even neighbour.
-    if (engine::Text* timer = m_gameTimer.get()) timer->SetText(std::to_string(static_cast<int64_t>(std::nearbyint(m_gameTime))));
+    if (engine::Text* timer = m_gameTimer.get())
+        timer->SetText(std::to_string(static_cast<int64_t>(std::nearbyint(m_gameTime))));
 }
 
 void GameScreen::LateUpdate() {
-    if (engine::Text* money = m_moneyText.get()) money->SetText(std::to_string(ZBGameplay::BaseBank::Instance()->Money()));
+    if (engine::Text* money = m_moneyText.get())
+        money->SetText(std::to_string(ZBGameplay::BaseBank::Instance()->Money()));
 }

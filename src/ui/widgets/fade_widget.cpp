@@ -40,11 +40,8 @@ void FadeWidget::Fade(FadeAction fadeAction, Callback fadeCompleteCallback, ZBEa
                         if (done) done();
                     });
             break;
-        case FadeAction::NOTHING:
-            Hide();
-            break;
-        default:
-            break;
+        case FadeAction::NOTHING: Hide(); break;
+        default: break;
     }
 }
 
@@ -55,8 +52,8 @@ void FadeWidget::RunFade(engine::Color startColour, engine::Color endColour, flo
         m_colourTask = StartTask(TimedTaskUtils::LerpGraphicColour(image, startColour, endColour, seconds, ease));
     }
     StopTask(m_alphaTask);
-    m_alphaTask = StartTask(TimedTaskUtils::LerpAlpha(Group(), startAlpha, endAlpha, seconds, ease, {},
-                                                      std::move(onEnd), true, false));
+    m_alphaTask = StartTask(
+        TimedTaskUtils::LerpAlpha(Group(), startAlpha, endAlpha, seconds, ease, {}, std::move(onEnd), true, false));
 }
 
 void FadeWidget::Hide() {

@@ -48,8 +48,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void RunFade(engine::Color startColour, engine::Color endColour, float startAlpha, float endAlpha,
-                 float seconds, ZBGameplay::ZBEase::Type ease, Callback onEnd);
+    void RunFade(engine::Color startColour, engine::Color endColour, float startAlpha, float endAlpha, float seconds,
+                 ZBGameplay::ZBEase::Type ease, Callback onEnd);
     void Hide();
     void StopFades();
     engine::CanvasGroup* Group();

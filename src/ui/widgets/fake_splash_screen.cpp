@@ -6,7 +6,8 @@
 
 void FakeSplashScreen::Awake() {
     if (engine::CanvasGroup* group = m_canvasGroup.get()) group->SetAlpha(1.0f);
-    m_events += GameplayEvents::LevelGeneratedEvent.Connect(BasicDelegate::Bind<&FakeSplashScreen::OnLevelGenerated>(this));
+    m_events +=
+        GameplayEvents::LevelGeneratedEvent.Connect(BasicDelegate::Bind<&FakeSplashScreen::OnLevelGenerated>(this));
 }
 
 void FakeSplashScreen::OnDestroy() { m_events.reset(); }

@@ -24,7 +24,9 @@ engine::Vector3 RandomPointInSphere(const engine::SphereCollider& collider, engi
     return RandomPointInSphere(collider.gameObject().transform(), collider.radius(), random);
 }
 
-engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds) { return RandomPointInBounds(bounds, ToolkitRandom()); }
+engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds) {
+    return RandomPointInBounds(bounds, ToolkitRandom());
+}
 
 engine::Vector3 RandomPointInBounds(const engine::Bounds& bounds, engine::Random& random) {
     return RandomPointInBounds(bounds.min(), bounds.max(), random);

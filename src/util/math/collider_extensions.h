@@ -8,7 +8,7 @@ namespace engine {
 class Transform;
 class SphereCollider;
 struct Bounds;
-}
+}  // namespace engine
 
 namespace ZBGameplay {
 

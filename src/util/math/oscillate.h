@@ -14,9 +14,9 @@ public:
     static void DescribeFields(engine::FieldTable<Oscillate>& t);
 
     Axis m_oscillationAxis = Axis::X;
-    float m_magnitude = 40.0f;   // world units
-    float m_frequency = 0.25f;   // cycles per second
-    float m_phase = 0.0f;        // degrees
+    float m_magnitude = 40.0f;  // world units
+    float m_frequency = 0.25f;  // cycles per second
+    float m_phase = 0.0f;       // degrees
 
     engine::Vector3 StartPosition() const { return m_startPosition; }
     float Angle() const { return m_angle; }

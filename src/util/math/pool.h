@@ -103,7 +103,8 @@ private:
             if (!go) return nullptr;
             T* element = go->GetComponent<T>();
             if (!element) {
-                engine::Log::Error(go->Path(), "pool template '" + templatePath + "' has no component of the pooled type");
+                engine::Log::Error(go->Path(),
+                                   "pool template '" + templatePath + "' has no component of the pooled type");
                 go->SetActive(false);
                 go->world().Destroy(go);
             }

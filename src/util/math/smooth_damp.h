@@ -33,8 +33,8 @@ protected:
 // Angles in degrees: heads for the target the short way round.
 class SmoothDampAngle : public SmoothDampFloat {
 public:
-    using SmoothDampFloat::SmoothDampFloat;
     using SmoothDampFloat::SmoothDamp;
+    using SmoothDampFloat::SmoothDampFloat;
     float SmoothDamp(float target, float deltaTime) override;
 };
 

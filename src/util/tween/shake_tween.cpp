@@ -54,8 +54,8 @@ engine::TimedTask Shake(engine::Handle<engine::GameObject> object, Channel chann
                                                         world.random().value())
                                : engine::Vector3::zero();
         }
-        const float s = segment > 0.0f ? engine::Mathf::Clamp01((elapsed - segment * static_cast<float>(index)) / segment)
-                                       : 1.0f;
+        const float s =
+            segment > 0.0f ? engine::Mathf::Clamp01((elapsed - segment * static_cast<float>(index)) / segment) : 1.0f;
         Write(go->transform(), channel, origin + from + (to - from) * s);
     }
     if ((go = object.get())) Write(go->transform(), channel, origin);
@@ -63,7 +63,8 @@ engine::TimedTask Shake(engine::Handle<engine::GameObject> object, Channel chann
 }
 
 engine::Handle<engine::GameObject> ObjectOf(engine::Transform* transform) {
-    return transform ? engine::Handle<engine::GameObject>(&transform->gameObject()) : engine::Handle<engine::GameObject>();
+    return transform ? engine::Handle<engine::GameObject>(&transform->gameObject())
+                     : engine::Handle<engine::GameObject>();
 }
 
 }  // namespace
@@ -76,13 +77,15 @@ engine::Vector3 ShakeTween::NextOffset(engine::Vector3 previous, int index, int 
     engine::Vector3 back = previous.sqrMagnitude() > 1e-12f ? (-previous).normalized() : engine::Vector3::up();
     const float turn = (randomA * 2.0f - 1.0f) * settings.randomness;
     const float roll = randomB * 360.0f;
-    engine::Vector3 side = engine::Vector3::Cross(back, std::fabs(back.y) < 0.9f ? engine::Vector3::up() : engine::Vector3::right());
+    engine::Vector3 side =
+        engine::Vector3::Cross(back, std::fabs(back.y) < 0.9f ? engine::Vector3::up() : engine::Vector3::right());
     side = engine::Quaternion::AngleAxis(roll, back) * side.normalized();
     const engine::Vector3 direction = engine::Quaternion::AngleAxis(turn, side) * back;
     return direction.normalized() * length;
 }
 
-engine::TimedTask ShakeTween::ShakeScale(engine::Transform* transform, ShakeSettings settings, Callback finishedCallback) {
+engine::TimedTask ShakeTween::ShakeScale(engine::Transform* transform, ShakeSettings settings,
+                                         Callback finishedCallback) {
     return Shake(ObjectOf(transform), Channel::Scale, settings, std::move(finishedCallback));
 }
 

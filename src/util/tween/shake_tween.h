@@ -29,7 +29,8 @@ struct ShakeSettings {
 class ShakeTween {
 public:
     using Callback = std::function<void()>;
-    static engine::TimedTask ShakeScale(engine::Transform* transform, ShakeSettings settings, Callback finishedCallback = {});
+    static engine::TimedTask ShakeScale(engine::Transform* transform, ShakeSettings settings,
+                                        Callback finishedCallback = {});
     static engine::TimedTask ShakePosition(engine::Transform* transform, ShakeSettings settings,
                                            Callback finishedCallback = {});
 

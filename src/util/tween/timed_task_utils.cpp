@@ -110,15 +110,9 @@ struct TransformSink {
             return false;
         }
         switch (channel) {
-            case TransformChannel::WorldPosition:
-                t->SetPosition(value);
-                break;
-            case TransformChannel::LocalPosition:
-                t->SetLocalPosition(value);
-                break;
-            case TransformChannel::LocalScale:
-                t->SetLocalScale(value);
-                break;
+            case TransformChannel::WorldPosition: t->SetPosition(value); break;
+            case TransformChannel::LocalPosition: t->SetLocalPosition(value); break;
+            case TransformChannel::LocalScale: t->SetLocalScale(value); break;
         }
         return true;
     }

@@ -83,7 +83,8 @@ TEST(CameraUtilsTest, LargeDevicesAreTallerThanTheStandardAspect) {
         int w, h;
         bool large;
     };
-    const Case cases[] = {{1080, 1920, false}, {1080, 2400, true}, {1000, 1800, false}, {1000, 1801, true}, {1920, 1080, false}};
+    const Case cases[] = {
+        {1080, 1920, false}, {1080, 2400, true}, {1000, 1800, false}, {1000, 1801, true}, {1920, 1080, false}};
     const int w0 = engine::Screen::width(), h0 = engine::Screen::height();
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.w, c.h);

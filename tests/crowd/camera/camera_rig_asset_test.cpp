@@ -61,7 +61,8 @@ TEST_F(CameraRigAssetTest, TheRigTemplateWiresTheControllerToItsCameras) {
     EXPECT_EQ(controller->startingCameraOffset(), engine::Vector3(0, 12, -9));
     EXPECT_EQ(endSequence->followOffset(), engine::Vector3(0, 6, -4));
     EXPECT_NEAR(camera->rect().height, 0.45f / 0.56097174f, 1e-6f);  // letterboxed at the first tick
-    EXPECT_EQ(rig->transform().Find("Camera")->gameObject().GetComponent<engine::CameraBrain>()->ActiveVirtualCamera(), inGame);
+    EXPECT_EQ(rig->transform().Find("Camera")->gameObject().GetComponent<engine::CameraBrain>()->ActiveVirtualCamera(),
+              inGame);
 }
 
 }  // namespace

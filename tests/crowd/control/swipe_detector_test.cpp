@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"down", {0.0f, -200.0f}, 0.1f, Swipe::Down},
                       SwipeCase{"44 degrees off left is still left", {-200.0f, 193.1f}, 0.1f, Swipe::Right},
                       SwipeCase{"46 degrees off left counts as up", {-200.0f, 207.1f}, 0.1f, Swipe::Up},
-                      SwipeCase{"slow", {0.0f, 140.0f}, 0.1f, Swipe::None},           // 1400 px/s
+                      SwipeCase{"slow", {0.0f, 140.0f}, 0.1f, Swipe::None},            // 1400 px/s
                       SwipeCase{"just fast enough", {0.0f, 151.0f}, 0.1f, Swipe::Up},  // 1510 px/s
-                      SwipeCase{"short", {0.0f, 60.0f}, 0.01f, Swipe::None},          // 60 px is not more than 60
+                      SwipeCase{"short", {0.0f, 60.0f}, 0.01f, Swipe::None},           // 60 px is not more than 60
                       SwipeCase{"just long enough", {0.0f, 61.0f}, 0.01f, Swipe::Up},
                       SwipeCase{"instant", {0.0f, 100.0f}, 0.0f, Swipe::Up},
                       SwipeCase{"no movement", {0.0f, 0.0f}, 0.0f, Swipe::None}),

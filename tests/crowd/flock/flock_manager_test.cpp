@@ -148,7 +148,8 @@ TEST_F(FlockManagerTest, QueriesMatchTheWalkOverTheList) {
             const float tolerance = 1e-4f * (1.0f + expected.magnitude()) * 10.0f;
             EXPECT_NEAR(got.x, expected.x, tolerance);
             EXPECT_NEAR(got.z, expected.z, tolerance);
-            EXPECT_EQ(manager->GetClosestPawn(t.pawn), walk.Closest(t.pawn, std::numeric_limits<float>::infinity(), false));
+            EXPECT_EQ(manager->GetClosestPawn(t.pawn),
+                      walk.Closest(t.pawn, std::numeric_limits<float>::infinity(), false));
             EXPECT_EQ(manager->GetClosestPawnThatCanCarrySomething(t.pawn, 3.0f), walk.Closest(t.pawn, 3.0f, true));
         }
         for (const TestPawn& t : pawns) world->Destroy(t.object);

@@ -39,9 +39,7 @@ Crowd MakeCrowd(engine::Random& rng, Layout layout, int n) {
     const float spread = rng.Range(2.0f, 60.0f);
     for (int i = 0; i < n; ++i) {
         switch (layout) {
-            case Layout::Uniform:
-                c.Add(rng.Range(-spread, spread), rng.Range(-spread, spread));
-                break;
+            case Layout::Uniform: c.Add(rng.Range(-spread, spread), rng.Range(-spread, spread)); break;
             case Layout::Clustered: {
                 float cx = static_cast<float>(i % 3) * spread, cz = static_cast<float>(i % 2) * spread;
                 engine::Vector2 o = rng.insideUnitCircle() * 3.0f;
@@ -119,8 +117,7 @@ TEST(FlockSpatialGrid, AgreesWithTheWalkOverManySeeds) {
             const std::string what = "seed " + std::to_string(seed) + " outsider " + std::to_string(k);
             ExpectSameRepulsion(g, c, q, range, what);
             ASSERT_EQ(g.Closest(q), flock_walk::Closest(c.points(), q)) << what;
-            ASSERT_EQ(g.ClosestAccepted(q, 3.0f, canCarry), flock_walk::Closest(c.points(), q, 3.0f, canCarry))
-                << what;
+            ASSERT_EQ(g.ClosestAccepted(q, 3.0f, canCarry), flock_walk::Closest(c.points(), q, 3.0f, canCarry)) << what;
         }
     }
 }

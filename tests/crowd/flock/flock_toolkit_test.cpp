@@ -76,12 +76,14 @@ TEST_F(FlockToolkitTest, ClosestAgentQueriesUseSquaredDistancesAndTheCallersTest
     FlockAgent* near = Agent({1.8f, 5, 0});  // height is ignored
     FlockAgent* tie = Agent({-1.8f, 0, 0});
     FlockAgent* far = Agent({0, 0, 4});
-    EXPECT_EQ(lead->GetClosestAgent(from), near);  // the earlier one of a tie
+    EXPECT_EQ(lead->GetClosestAgent(from), near);                                      // the earlier one of a tie
     EXPECT_EQ(lead->GetClosestAgentThatCanDoSomething(from, nullptr, 3.0f), nullptr);  // 1.8² > 3
     EXPECT_EQ(lead->GetClosestAgentThatCanDoSomething(from, nullptr, 3.3f), near);
     auto notNear = [near](FlockAgent* a) { return a != near; };
     EXPECT_EQ(lead->GetClosestAgentThatCanDoSomething(from, notNear, 100.0f), tie);
-    EXPECT_EQ(lead->GetClosestAgentThatCanDoSomething(from, [](FlockAgent*) { return false; }, 100.0f), nullptr);
+    EXPECT_EQ(lead->GetClosestAgentThatCanDoSomething(
+                  from, [](FlockAgent*) { return false; }, 100.0f),
+              nullptr);
     (void)far;
 }
 
@@ -89,8 +91,8 @@ TEST_F(FlockToolkitTest, RepulsionAndCentre) {
     lead->m_repulsiveRange = 1.0f;
     FlockAgent* a = Agent({0, 0, 0});
     Agent({0.5f, 0, 0});
-    Agent({0, 0, 10});   // 10 r away: ignored
-    Agent({0, 0, 0});    // on the same spot: no direction, no push
+    Agent({0, 0, 10});  // 10 r away: ignored
+    Agent({0, 0, 0});   // on the same spot: no direction, no push
     engine::Vector3 push = lead->CumulativeRepulsiveForce(a);
     EXPECT_NEAR(push.x, -2.0f, 1e-5f);
     EXPECT_NEAR(push.z, 0.0f, 1e-5f);

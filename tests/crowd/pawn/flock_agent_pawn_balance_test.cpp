@@ -62,7 +62,8 @@ TEST_F(PawnBalanceTest, RunningTurningAndReversingFreelyItNeverFalls) {
     const float largest = Drive(t, 6.0, [](double time) {
         if (time < 3.0) {
             const double a = time * 2.0;
-            return engine::Vector3{static_cast<float>(std::cos(a)) * 6.0f, 0.0f, static_cast<float>(std::sin(a)) * 6.0f};
+            return engine::Vector3{static_cast<float>(std::cos(a)) * 6.0f, 0.0f,
+                                   static_cast<float>(std::sin(a)) * 6.0f};
         }
         const bool back = static_cast<int>(time / 0.7) % 2 == 1;
         return engine::Vector3{back ? -6.0f : 6.0f, 0.0f, 0.0f};

@@ -99,8 +99,8 @@ TEST_F(PawnMotionTest, RunningFlagAndRunWalkBlendFollowTheSpeed) {
         bool running;
         float blend;
     };
-    const Case cases[] = {{0.0f, false, 1.0f},  {0.5f, false, 1.0f},  {0.51f, true, 1.0f}, {1.0f, true, 1.0f},
-                          {2.25f, true, 0.5f},  {3.5f, true, 0.0f},   {6.0f, true, 0.0f}};
+    const Case cases[] = {{0.0f, false, 1.0f}, {0.5f, false, 1.0f}, {0.51f, true, 1.0f}, {1.0f, true, 1.0f},
+                          {2.25f, true, 0.5f}, {3.5f, true, 0.0f},  {6.0f, true, 0.0f}};
     TestPawn t = MakePawn({0.0f, 1.0f, 0.0f});
     world->Step(kDt);
     const std::string label = t.pawn->runningLabel();

@@ -107,12 +107,12 @@ TEST_F(CrowdAssetsTest, ThePawnAnimatorHasTheCharacterStatesAndParameters) {
     auto* animator = go->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     ASSERT_NE(animator->controller(), nullptr);
-    const char* states[] = {"FallOver", "GetUp", "Idle Blend Tree", "RunWalkBlendTree", "Walk", "Idle",
-                            "Idle2",    "Idle3", "Idle4",           "Idle5",            "Idle6", "Idle7",
-                            "IdleNull", "Shuffle", "Standing",      "Throw"};
+    const char* states[] = {
+        "FallOver", "GetUp", "Idle Blend Tree", "RunWalkBlendTree", "Walk",    "Idle",     "Idle2", "Idle3", "Idle4",
+        "Idle5",    "Idle6", "Idle7",           "IdleNull",         "Shuffle", "Standing", "Throw"};
     for (const char* s : states) EXPECT_TRUE(animator->HasState(0, engine::Animator::StringToHash(s))) << s;
-    const char* parameters[] = {"Running", "Running2", "Running3", "Running4", "FallOver",
-                                "GetUp",   "IdleBlend", "RunWalkBlend"};
+    const char* parameters[] = {"Running",  "Running2", "Running3",  "Running4",
+                                "FallOver", "GetUp",    "IdleBlend", "RunWalkBlend"};
     for (const char* p : parameters) EXPECT_TRUE(animator->HasParameter(engine::Animator::StringToHash(p))) << p;
 }
 

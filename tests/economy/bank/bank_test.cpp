@@ -20,7 +20,8 @@ class BankTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        BaseBank::MoneyValueChanged.Subscribe(LongDelegate::FromCallable(this, [this](int64_t v) { announced.push_back(v); }));
+        BaseBank::MoneyValueChanged.Subscribe(
+            LongDelegate::FromCallable(this, [this](int64_t v) { announced.push_back(v); }));
     }
     void TearDown() override {
         BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::FromCallable(this, [](int64_t) {}));

@@ -155,7 +155,8 @@ class ExperienceManagerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        ExperienceManager::XPChanged.Subscribe(FloatDelegate::FromCallable(this, [this](float v) { progress.push_back(v); }));
+        ExperienceManager::XPChanged.Subscribe(
+            FloatDelegate::FromCallable(this, [this](float v) { progress.push_back(v); }));
         ExperienceManager::LevelUp.Subscribe(
             ZBGameplay::LevelUpDelegate::FromCallable(this, [this](int l) { levels.push_back(l); }));
     }

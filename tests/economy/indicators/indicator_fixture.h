@@ -9,8 +9,8 @@
 #include "platform/core/resources.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/ui/ui_registration.h"
 #include "platform/ui/ui_fixture.h"
+#include "platform/ui/ui_registration.h"
 
 namespace indicator_testing {
 

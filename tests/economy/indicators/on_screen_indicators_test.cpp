@@ -30,7 +30,8 @@ protected:
         holder->SetActive(true);
     }
     int Add(engine::GameObject* target, bool force = false) {
-        return indicators->AddTarget(target, force, 0, [this] { rec.Add("enter"); }, [this] { rec.Add("exit"); });
+        return indicators->AddTarget(
+            target, force, 0, [this] { rec.Add("enter"); }, [this] { rec.Add("exit"); });
     }
     const OnScreenIndicators::OnScreenIndicatorTargetData& Record(int index = 0) {
         return indicators->targets()[static_cast<size_t>(index)];
@@ -191,8 +192,8 @@ TEST_F(OnScreenIndicatorsTest, ATargetBehindTheCameraIsOffScreen) {
     ASSERT_TRUE(Indicator()->activeSelf());
     // It sits on an edge, on the side the target is on.
     Vector3 p = Placed();
-    bool onAnEdge = std::fabs(std::fabs(p.x) - (540.0f - kEdge)) < 0.01f ||
-                    std::fabs(std::fabs(p.y) - (960.0f - kEdge)) < 0.01f;
+    bool onAnEdge =
+        std::fabs(std::fabs(p.x) - (540.0f - kEdge)) < 0.01f || std::fabs(std::fabs(p.y) - (960.0f - kEdge)) < 0.01f;
     EXPECT_TRUE(onAnEdge) << p.x << ", " << p.y;
     EXPECT_GT(p.x, 0.0f);
 }

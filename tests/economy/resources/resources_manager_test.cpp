@@ -14,10 +14,8 @@ class ResourcesManagerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        ResourcesManager::ResourceValueChanged.Subscribe(
-            ZBGameplay::StringLongDelegate::FromCallable(this, [this](const std::string& id, int64_t v) {
-                changes.emplace_back(id, v);
-            }));
+        ResourcesManager::ResourceValueChanged.Subscribe(ZBGameplay::StringLongDelegate::FromCallable(
+            this, [this](const std::string& id, int64_t v) { changes.emplace_back(id, v); }));
     }
     void TearDown() override {
         ResourcesManager::ResourceValueChanged.Unsubscribe(

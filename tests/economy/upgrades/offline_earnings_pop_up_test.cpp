@@ -61,8 +61,10 @@ TEST_F(OfflineEarningsPopUpTest, PaysWholeMinutesAtTheRoundedRate) {
         int amount;
         const char* text;
     };
-    const Case cases[] = {{3000, 10.0f, 500, "$500"}, {7200, 12.5f, 1440, "$1,440"},  // 12.5 rounds to 12
-                          {7200, 13.5f, 1680, "$1,680"}, {119, 10.0f, 10, "$10"}};    // 13.5 to 14; 119 s is one minute
+    const Case cases[] = {{3000, 10.0f, 500, "$500"},
+                          {7200, 12.5f, 1440, "$1,440"},  // 12.5 rounds to 12
+                          {7200, 13.5f, 1680, "$1,680"},
+                          {119, 10.0f, 10, "$10"}};  // 13.5 to 14; 119 s is one minute
     for (const Case& c : cases) {
         auto* popUp = engine::PopUpBase::ShowPopup<OfflineEarningsPopUp>(OfflineEarningsPopUp::OFFLINE_EARNINGS_POPUP);
         ASSERT_NE(popUp, nullptr) << Errors();

@@ -37,7 +37,8 @@ protected:
     }
     UpgradeButton* MakeButton(const std::string& upgrade, engine::Transform* parent = nullptr) {
         std::string error;
-        engine::GameObject* o = engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/UI/UpgradeButton", parent, error);
+        engine::GameObject* o =
+            engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/UI/UpgradeButton", parent, error);
         EXPECT_NE(o, nullptr) << error;
         if (!o) return nullptr;
         auto* button = o->GetComponent<UpgradeButton>();
@@ -81,7 +82,8 @@ TEST_F(UpgradeButtonTest, APressBuysOneLevelTakesTheCostAndSavesBoth) {
     Step();
     EXPECT_EQ(button->currentAnimation(), UpgradeButton::ANIM_UPGRADEBUTTON_PRESSED) << "one frame after the press";
     Step(60);
-    EXPECT_EQ(button->currentAnimation(), UpgradeButton::ANIM_UPGRADEBUTTON_DEFAULT) << "150 still covers the next level";
+    EXPECT_EQ(button->currentAnimation(), UpgradeButton::ANIM_UPGRADEBUTTON_DEFAULT)
+        << "150 still covers the next level";
 }
 
 TEST_F(UpgradeButtonTest, APressThatTheMoneyDoesNotCoverBuysNothing) {
@@ -137,7 +139,8 @@ TEST_F(UpgradeButtonTest, TheHintArrowShowsAtOnceFirstThenAfterTheThresholdOfAff
         for (size_t i = 0; i < c.arrowOnEachShowing.size(); ++i) {
             UpgradeButton* again = MakeButton("speed");
             Step();
-            EXPECT_EQ(Arrow(again)->activeSelf(), c.arrowOnEachShowing[i]) << "threshold " << c.threshold << " showing " << i + 1;
+            EXPECT_EQ(Arrow(again)->activeSelf(), c.arrowOnEachShowing[i])
+                << "threshold " << c.threshold << " showing " << i + 1;
             world->Destroy(&again->gameObject());
             Step();
         }
@@ -151,7 +154,8 @@ TEST_F(UpgradeButtonTest, AGroupShakesItsAffordableButtonsInAWave) {
     RegisterUpgrade("workers", 5000);  // too dear: never shakes
     engine::GameObject* panel = Make("Panel");
     panel->AddComponent<UpgradeButtonGroup>();
-    std::vector<UpgradeButton*> buttons{MakeButton("capacity", &panel->transform()), MakeButton("speed", &panel->transform()),
+    std::vector<UpgradeButton*> buttons{MakeButton("capacity", &panel->transform()),
+                                        MakeButton("speed", &panel->transform()),
                                         MakeButton("workers", &panel->transform())};
     std::vector<std::vector<double>> shakes(3);
     const float dt = 1.0f / 100.0f;

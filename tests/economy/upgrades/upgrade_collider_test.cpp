@@ -24,9 +24,8 @@ protected:
         config->m_upgradeAreaMaxScale = 1.5f;
         config->m_upgradeAreaTweenDuration = 0.25f;
         ConfigParams::SetInstance(std::move(config));
-        GameplayEvents::ShowUpgrade.Add(Delegate<void(bool)>::FromCallable(this, [this](bool show) {
-            shown.push_back(show);
-        }));
+        GameplayEvents::ShowUpgrade.Add(
+            Delegate<void(bool)>::FromCallable(this, [this](bool show) { shown.push_back(show); }));
         area = Make("Area")->AddComponent<UpgradeCollider>();
         leader = MakeBody("Leader", UpgradeCollider::CONTROLLER_TAG);
         hand = MakeBody("HandL", "Untagged");

@@ -86,7 +86,7 @@ TEST(UpgradeDataCostTest, EveryRuleGivesTheExpectedCost) {
 
 TEST(UpgradeDataCostTest, CostsBeyondTheRangeSaturateInsteadOfWrapping) {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    EXPECT_EQ(WithCost(Exponential(100, 10.0f)).GetCost(60), kMax);       // 1e62 as a float is infinite
+    EXPECT_EQ(WithCost(Exponential(100, 10.0f)).GetCost(60), kMax);  // 1e62 as a float is infinite
     EXPECT_EQ(WithCost(Linear(kMax - 10, 50)).GetCost(1), kMax);
     EXPECT_EQ(WithCost(Linear(0, 3e18f)).GetCost(1000), kMax);
     EXPECT_EQ(WithCost(Quadratic(0, 1e10f)).GetCost(1'000'000), kMax);

@@ -19,8 +19,8 @@ class UpgradeHandlerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        UpgradeManager::UpgradeUpgraded.Subscribe(StringDelegate::FromCallable(
-            this, [this](const std::string& name) { recorder.Add("upgraded:" + name); }));
+        UpgradeManager::UpgradeUpgraded.Subscribe(
+            StringDelegate::FromCallable(this, [this](const std::string& name) { recorder.Add("upgraded:" + name); }));
         GameplayEvents::CrowdUpgraded.Subscribe(BasicDelegate::FromCallable(this, [this] { recorder.Add("crowd"); }));
         for (const char* name : {"capacity", "speed", "workers"}) {
             auto data = UpgradeData::Load(std::string("Upgrades/") + name);
@@ -36,8 +36,8 @@ protected:
         EconomyFixture::TearDown();
     }
     void ListenToSpeed() {
-        GameplayEvents::Speed.Add(Delegate<void(float)>::FromCallable(
-            this, [this](float v) { recorder.Add("speed:" + std::to_string(v)); }));
+        GameplayEvents::Speed.Add(
+            Delegate<void(float)>::FromCallable(this, [this](float v) { recorder.Add("speed:" + std::to_string(v)); }));
     }
     UpgradeHandler* MakeHandler() { return Make("Handler")->AddComponent<UpgradeHandler>(); }
 

@@ -28,8 +28,9 @@ protected:
     void SetUp() override {
         EconomyFixture::SetUp();
         UpgradeManager::SetClock([this] { return now; });
-        UpgradeManager::SetOfflineEarningsPopUp({[this] { return popUpShowing; },
-                                                 [this](int seconds, float value) { shown.emplace_back(seconds, value); }});
+        UpgradeManager::SetOfflineEarningsPopUp(
+            {[this] { return popUpShowing; },
+             [this](int seconds, float value) { shown.emplace_back(seconds, value); }});
         UpgradeManager::UpgradeUpgraded.Subscribe(
             StringDelegate::FromCallable(this, [this](const std::string& name) { upgraded.push_back(name); }));
         UpgradeManager::Configured.Subscribe(BasicDelegate::FromCallable(this, [this] { ++configured; }));

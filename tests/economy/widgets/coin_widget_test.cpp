@@ -22,10 +22,10 @@ TEST(TallyTest, EachStepClosesAShareOfTheGapAndAtLeastOneUnit) {
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     const StepCase cases[] = {
-        {100, 200, 4, 125}, {125, 200, 4, 143}, {197, 200, 4, 198},  // the last units one by one
-        {200, 100, 4, 175}, {101, 100, 4, 100},                      // down as well
-        {7, 7, 4, 7},       {0, 10, 0, 10},     {0, 10, -3, 10},     // a speed below 1 counts as 1
-        {kMin, kMax, 2, -1}, {kMax, kMin, 2, 0},                     // the whole range without overflow
+        {100, 200, 4, 125},  {125, 200, 4, 143}, {197, 200, 4, 198},  // the last units one by one
+        {200, 100, 4, 175},  {101, 100, 4, 100},                      // down as well
+        {7, 7, 4, 7},        {0, 10, 0, 10},     {0, 10, -3, 10},     // a speed below 1 counts as 1
+        {kMin, kMax, 2, -1}, {kMax, kMin, 2, 0},                      // the whole range without overflow
     };
     for (const StepCase& c : cases) {
         EXPECT_EQ(Tally::Step(c.shown, c.real, c.speed), c.expected) << c.shown << " -> " << c.real;
@@ -69,7 +69,8 @@ TEST_F(CoinWidgetTest, CountsUpAQuarterOfTheRestPerStepWithTheTallySound) {
     bank->AddMoney(100);
     const std::vector<int64_t> shown = Numbers(Watch(*text, 120));
     ASSERT_GE(shown.size(), 6u);
-    EXPECT_EQ(std::vector<int64_t>(shown.begin(), shown.begin() + 6), (std::vector<int64_t>{100, 125, 143, 157, 167, 175}));
+    EXPECT_EQ(std::vector<int64_t>(shown.begin(), shown.begin() + 6),
+              (std::vector<int64_t>{100, 125, 143, 157, 167, 175}));
     EXPECT_EQ(std::vector<int64_t>(shown.end() - 4, shown.end()), (std::vector<int64_t>{197, 198, 199, 200}));
     EXPECT_EQ(widget->shownValue(), 200);
     EXPECT_EQ(Played("tally_up"), 1u);

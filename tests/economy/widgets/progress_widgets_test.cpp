@@ -11,8 +11,8 @@
 #include "economy/widgets/level_bar.h"
 #include "economy/widgets/resources_widget.h"
 #include "economy/widgets/score_widget.h"
-#include "round/game_manager.h"
 #include "platform/ui/image.h"
+#include "round/game_manager.h"
 
 namespace {
 

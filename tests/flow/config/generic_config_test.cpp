@@ -39,8 +39,7 @@ protected:
     void SetUp() override {
         savedRoot = engine::Resources::Root();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("aislemob_config_" + std::to_string(::getpid()) + "_" + info->name());
+        root = fs::temp_directory_path() / ("aislemob_config_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(root);
         fs::create_directories(root);
         engine::Resources::SetRoot(root.string());

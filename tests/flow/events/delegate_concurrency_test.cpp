@@ -57,7 +57,8 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
     event.Raise();
     for (int w = 0; w < kWriters; ++w) {
         for (int i = 0; i < kPerWriter; ++i) {
-            ASSERT_EQ(counters[static_cast<size_t>(w)][static_cast<size_t>(i)].calls.load(), i % 2 == 0 ? 0 : 1) << "writer " << w << ", handler " << i;
+            ASSERT_EQ(counters[static_cast<size_t>(w)][static_cast<size_t>(i)].calls.load(), i % 2 == 0 ? 0 : 1)
+                << "writer " << w << ", handler " << i;
         }
     }
     // Each writer's survivors stay in that writer's own subscription order.

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "crowd/pawn/flock_agent_pawn.h"
-#include "round/game_manager.h"
 #include "flow/gameplay_events.h"
 #include "items/props/apply_constant_force.h"
 #include "items/props/belt_stripes.h"
@@ -14,6 +13,7 @@
 #include "platform/core/quaternion.h"
 #include "platform/render/mesh_renderer.h"
 #include "props_fixture.h"
+#include "round/game_manager.h"
 #include "support/invariants.h"
 
 using engine::GameObject;
@@ -243,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CarryCase{"ConveyorRagdoll", ConveyorBelt::ObjectType::CONVEYOR, "Ragdoll", false},
                       CarryCase{"ConveyorCharacter", ConveyorBelt::ObjectType::CONVEYOR, "CharacterReference", false},
                       CarryCase{"TravelatorRagdoll", ConveyorBelt::ObjectType::TRAVELATOR, "Ragdoll", true},
-                      CarryCase{"TravelatorCharacter", ConveyorBelt::ObjectType::TRAVELATOR, "CharacterReference", true}),
+                      CarryCase{"TravelatorCharacter", ConveyorBelt::ObjectType::TRAVELATOR, "CharacterReference",
+                                true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ConveyorTest, ABodyTouchingTheConveyorFromTheSideIsNotCarried) {
@@ -260,7 +261,8 @@ TEST_F(ConveyorTest, TravelatorScrollsItsSurfaceAtHalfItsSpeed) {
     ConveyorBelt* conveyor = MakeBelt(ConveyorBelt::ObjectType::CONVEYOR, 2.0f);
     Step(60, 1.0f / 60.0f);
     EXPECT_NEAR(travelator->textureOffset().y, -1.0f, 1e-3f);
-    EXPECT_NEAR(travelator->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTextureOffset().y, -1.0f, 1e-3f);
+    EXPECT_NEAR(travelator->GetComponent<engine::MeshRenderer>()->sharedMaterial()->mainTextureOffset().y, -1.0f,
+                1e-3f);
     EXPECT_EQ(conveyor->textureOffset().y, 0.0f);
 }
 

@@ -77,21 +77,25 @@ TEST_P(BadPropTest, FailsToLoadNamingFileObjectAndField) {
     const size_t before = world->objectCount();
     std::string error;
     EXPECT_EQ(engine::AssetBuilder::InstantiateTemplate(*world, c.path, nullptr, error), nullptr);
-    for (const char* part : c.fragments) EXPECT_NE(error.find(part), std::string::npos) << part << " missing in: " << error;
+    for (const char* part : c.fragments)
+        EXPECT_NE(error.find(part), std::string::npos) << part << " missing in: " << error;
     EXPECT_EQ(world->objectCount(), before);  // nothing half-built stays
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadPropTest,
-    ::testing::Values(
-        BadProp{"CurveWithoutKeys", "Prefabs/DoorsWithoutCurveKeys",
-                {"Prefabs/DoorsWithoutCurveKeys.json", "Entrance/FrontDoors", "m_openingCurve", "empty"}},
-        BadProp{"MissingCurve", "Prefabs/DoorsWithoutCurve",
-                {"Prefabs/DoorsWithoutCurve.json", "Entrance/FrontDoors", "m_openingCurve", "missing"}},
-        BadProp{"NullBrokenModel", "Prefabs/PinataWithoutBrokenModel",
-                {"Prefabs/PinataWithoutBrokenModel.json", "Party/Pinata", "m_brokenPinata", "null"}},
-        BadProp{"MissingIntactModel", "Prefabs/BreakableWithoutIntact",
-                {"Prefabs/BreakableWithoutIntact.json", "Aisle/Vase", "m_intactObject", "missing"}}),
+    ::testing::Values(BadProp{"CurveWithoutKeys",
+                              "Prefabs/DoorsWithoutCurveKeys",
+                              {"Prefabs/DoorsWithoutCurveKeys.json", "Entrance/FrontDoors", "m_openingCurve", "empty"}},
+                      BadProp{"MissingCurve",
+                              "Prefabs/DoorsWithoutCurve",
+                              {"Prefabs/DoorsWithoutCurve.json", "Entrance/FrontDoors", "m_openingCurve", "missing"}},
+                      BadProp{"NullBrokenModel",
+                              "Prefabs/PinataWithoutBrokenModel",
+                              {"Prefabs/PinataWithoutBrokenModel.json", "Party/Pinata", "m_brokenPinata", "null"}},
+                      BadProp{"MissingIntactModel",
+                              "Prefabs/BreakableWithoutIntact",
+                              {"Prefabs/BreakableWithoutIntact.json", "Aisle/Vase", "m_intactObject", "missing"}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

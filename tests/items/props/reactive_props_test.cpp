@@ -323,7 +323,7 @@ TEST_F(ReactivePropsTest, LikeNamedObjectsTakeTheMaterialsInTurn) {
     EXPECT_EQ(place("Shelf_A02"), "Green");
     EXPECT_EQ(place("Shelf_B01"), "Blue");
     EXPECT_EQ(place("Shelf_C01"), "Red");  // wraps round
-    EXPECT_EQ(place("Cart1"), "Red");       // five characters: its own name is its prefix
+    EXPECT_EQ(place("Cart1"), "Red");      // five characters: its own name is its prefix
     EXPECT_EQ(place("Cart2"), "Red");
     EXPECT_EQ(place("Cart1"), "Green");
 
@@ -395,8 +395,8 @@ TEST_F(ReactivePropsTest, PlacementTestFindsOverlapsAmongNearbyObjectsOnly) {
     using CollisionHelper::DoesIntersectWithOtherSpawnedObjects;
     EXPECT_TRUE(DoesIntersectWithOtherSpawnedObjects(*target, {touching, apart}, 5.0f));
     EXPECT_FALSE(DoesIntersectWithOtherSpawnedObjects(*target, {apart, target}, 5.0f));  // itself does not count
-    EXPECT_FALSE(DoesIntersectWithOtherSpawnedObjects(*target, {touching}, 0.5f));      // beyond the distance
-    EXPECT_TRUE(DoesIntersectWithOtherSpawnedObjects(*bare, {apart}, 5.0f));            // no collider: unsafe
+    EXPECT_FALSE(DoesIntersectWithOtherSpawnedObjects(*target, {touching}, 0.5f));       // beyond the distance
+    EXPECT_TRUE(DoesIntersectWithOtherSpawnedObjects(*bare, {apart}, 5.0f));             // no collider: unsafe
     engine::Handle<GameObject> gone = touching;
     world->Destroy(touching);
     Step();

@@ -37,7 +37,8 @@ protected:
 };
 
 void ExpectContains(const std::string& text, const std::vector<std::string>& fragments) {
-    for (const auto& f : fragments) EXPECT_NE(text.find(f), std::string::npos) << "missing \"" << f << "\" in: " << text;
+    for (const auto& f : fragments)
+        EXPECT_NE(text.find(f), std::string::npos) << "missing \"" << f << "\" in: " << text;
 }
 
 TEST_F(AnimatorControllerTest, AssetHoldsParametersLayersStatesAndTransitions) {
@@ -164,7 +165,9 @@ TEST_F(AnimatorControllerTest, FaultyDescriptionsAreRejectedWithTheirField) {
          R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "exitTime": 1, "canTransitionToSelf": true}]}]}]})",
          {"canTransitionToSelf'", "only any-state transitions"}},
         {"no layers", R"({"parameters": []})", {"field 'layers'", "at least one layer"}},
-        {"layer without states", R"({"layers": [{"name": "Base"}]})", {"field 'layers[0].states'", "at least one state"}},
+        {"layer without states",
+         R"({"layers": [{"name": "Base"}]})",
+         {"field 'layers[0].states'", "at least one state"}},
         {"not an object", R"([1, 2])", {"expected an object, got an array"}},
     };
     for (const auto& c : cases) {
@@ -178,11 +181,19 @@ TEST_F(AnimatorControllerTest, FaultyDescriptionsAreRejectedWithTheirField) {
 TEST_F(AnimatorControllerTest, BuilderReportsItsMistakesLikeAnAsset) {
     testing_support::ExpectLoggedErrors();
     std::string error;
-    EXPECT_EQ(engine::AnimatorControllerBuilder("Door").State("Closed", 1.0f).Transition("Open", "Closed").ExitTime(1).Build(&error),
+    EXPECT_EQ(engine::AnimatorControllerBuilder("Door")
+                  .State("Closed", 1.0f)
+                  .Transition("Open", "Closed")
+                  .ExitTime(1)
+                  .Build(&error),
               nullptr);
     ExpectContains(error, {"Door", "transition from unknown state 'Open'"});
 
-    EXPECT_EQ(engine::AnimatorControllerBuilder("Door").State("Closed", 1.0f).Transition("Closed", "Ajar").ExitTime(1).Build(&error),
+    EXPECT_EQ(engine::AnimatorControllerBuilder("Door")
+                  .State("Closed", 1.0f)
+                  .Transition("Closed", "Ajar")
+                  .ExitTime(1)
+                  .Build(&error),
               nullptr);
     ExpectContains(error, {"Door", "field 'layers[0].states[0].transitions[0].to'", "unknown state 'Ajar'"});
 
@@ -196,7 +207,8 @@ TEST_F(AnimatorControllerTest, TemplateFieldLoadsAndSharesTheController) {
     std::string error;
     engine::GameObject* first = engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/TruckModel", nullptr, error);
     ASSERT_NE(first, nullptr) << error;
-    engine::GameObject* second = engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/TruckModel", nullptr, error);
+    engine::GameObject* second =
+        engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/TruckModel", nullptr, error);
     ASSERT_NE(second, nullptr) << error;
     auto* a = first->GetComponent<engine::Animator>();
     ASSERT_NE(a, nullptr);
@@ -216,7 +228,8 @@ TEST_F(AnimatorControllerTest, BrokenControllerFailsTheTemplateNamingBothFiles) 
          {"Prefabs/BrokenTruck.json", "component 'Animator'", "field 'm_controller'", "Animators/UnknownState.json",
           "field 'layers[0].states[0].transitions[0].to'"}},
         {"Prefabs/MissingController",
-         {"Prefabs/MissingController.json", "field 'm_controller'", "missing animator controller file", "Animators/Nowhere"}},
+         {"Prefabs/MissingController.json", "field 'm_controller'", "missing animator controller file",
+          "Animators/Nowhere"}},
     };
     for (const auto& c : cases) {
         const size_t objectsBefore = world->objectCount();

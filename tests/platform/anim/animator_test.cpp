@@ -285,14 +285,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorExitTimeTest,
     ::testing::Values(
         // A one-shot clip leaves at its exit time, or as soon as the condition comes after it.
-        ExitCase{"OneShotAtExit", false, 0.75f, -1.0f, 0.8f},
-        ExitCase{"OneShotLateCondition", false, 0.5f, 2.0f, 2.1f},
+        ExitCase{"OneShotAtExit", false, 0.75f, -1.0f, 0.8f}, ExitCase{"OneShotLateCondition", false, 0.5f, 2.0f, 2.1f},
         // A loop offers an exit below 1 on every pass: a late condition waits for the next pass.
         ExitCase{"LoopFirstPass", true, 0.5f, -1.0f, 0.5f},
         ExitCase{"LoopLateConditionWaitsForNextPass", true, 0.5f, 0.7f, 1.5f},
         // An exit of 1 or more on a loop is offered once only.
-        ExitCase{"LoopLateExitOnce", true, 1.5f, -1.0f, 1.5f},
-        ExitCase{"LoopLateExitMissed", true, 1.5f, 1.6f, -1.0f}),
+        ExitCase{"LoopLateExitOnce", true, 1.5f, -1.0f, 1.5f}, ExitCase{"LoopLateExitMissed", true, 1.5f, 1.6f, -1.0f}),
     [](const ::testing::TestParamInfo<ExitCase>& param_info) { return std::string(param_info.param.label); });
 
 // ---- cross-fades --------------------------------------------------------------------
@@ -374,10 +372,8 @@ TEST_F(AnimatorTest, TransitionDurationFromDataIsNormalisedToTheSourceUnlessFixe
 // ---- normalised time ----------------------------------------------------------------
 
 TEST_F(AnimatorTest, NormalisedTimeKeepsGrowingForLoopsAndOneShots) {
-    auto* a = MakeAnimator(AnimatorControllerBuilder()
-                               .State("Loop", 2.0f, true)
-                               .Layer("Second")
-                               .State("Once", 1.0f, false));
+    auto* a =
+        MakeAnimator(AnimatorControllerBuilder().State("Loop", 2.0f, true).Layer("Second").State("Once", 1.0f, false));
     for (int i = 0; i < 50; ++i) a->Update(0.1f);
     auto loop = a->GetCurrentAnimatorStateInfo(0);
     auto once = a->GetCurrentAnimatorStateInfo(1);

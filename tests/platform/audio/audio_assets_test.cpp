@@ -17,11 +17,21 @@ TEST_F(AudioAssetsTest, EverySoundOfTheListIsAShortMonoClip) {
     ZBAudio::AudioSoundList list;
     std::string error;
     ASSERT_TRUE(ZBAudio::AudioSoundList::Load(ZBAudio::AudioSoundList::RESOURCE_PATH, list, error)) << error;
-    const ZBAudio::AudioClipReference* refs[] = {
-        &list.Example, &list.ButtonPositive, &list.ButtonNegative, &list.AutoButton, &list.MusicMain,
-        &list.MusicMenu, &list.UpgradeButton, &list.Talk, &list.NewRecord, &list.PrizeBoxCoins,
-        &list.PrizeBoxTopReward, &list.PrizeBoxKeyUnlocked, &list.ProgressRewardTargetHit,
-        &list.CoinWidgetTallyUp, &list.CoinWidgetTallyDown};
+    const ZBAudio::AudioClipReference* refs[] = {&list.Example,
+                                                 &list.ButtonPositive,
+                                                 &list.ButtonNegative,
+                                                 &list.AutoButton,
+                                                 &list.MusicMain,
+                                                 &list.MusicMenu,
+                                                 &list.UpgradeButton,
+                                                 &list.Talk,
+                                                 &list.NewRecord,
+                                                 &list.PrizeBoxCoins,
+                                                 &list.PrizeBoxTopReward,
+                                                 &list.PrizeBoxKeyUnlocked,
+                                                 &list.ProgressRewardTargetHit,
+                                                 &list.CoinWidgetTallyUp,
+                                                 &list.CoinWidgetTallyDown};
     for (const auto* ref : refs) {
         ASSERT_TRUE(ref->audioClip);
         EXPECT_EQ(ref->audioClip->frequency(), 22050) << ref->audioClip->name();
@@ -68,9 +78,7 @@ TEST_F(AudioAssetsTest, BrokenSoundListsAreReportedWithTheField) {
     std::filesystem::create_directories(dir / "Audio");
     const std::string root = engine::Resources::Root();
     for (const Case& c : cases) {
-        {
-            std::ofstream(dir / "Audio" / "List.json") << c.json;
-        }
+        { std::ofstream(dir / "Audio" / "List.json") << c.json; }
         engine::Resources::SetRoot(dir.string());
         ZBAudio::AudioSoundList list;
         std::string error;

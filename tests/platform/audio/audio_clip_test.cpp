@@ -8,7 +8,8 @@ namespace {
 
 TEST(AudioClipTest, WavRoundTripKeepsRateAndLength) {
     std::string error;
-    auto clip = engine::AudioClip::FromWavBytes("t", engine::AudioClip::EncodeWav(22050, std::vector<int16_t>(11025)), &error);
+    auto clip =
+        engine::AudioClip::FromWavBytes("t", engine::AudioClip::EncodeWav(22050, std::vector<int16_t>(11025)), &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->frequency(), 22050);
     EXPECT_EQ(clip->channels(), 1);
@@ -25,7 +26,8 @@ TEST(AudioClipTest, RejectsWhatIsNotAPcmWav) {
     std::string floatWav = wav;
     floatWav[20] = 3;  // IEEE float format tag
     std::string noData = wav.substr(0, 36);
-    const Case cases[] = {{"empty", ""}, {"text", "hello, this is not a wav file"}, {"float", floatWav}, {"no data", noData}};
+    const Case cases[] = {
+        {"empty", ""}, {"text", "hello, this is not a wav file"}, {"float", floatWav}, {"no data", noData}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(engine::AudioClip::FromWavBytes("bad", c.bytes, &error)) << c.what;

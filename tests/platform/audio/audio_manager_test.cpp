@@ -7,13 +7,12 @@
 #include "audio_test_support.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/scene_manager.h"
-#include "platform/core/scene_manager.h"
 
 namespace {
 
 using audio_test::AudioTest;
-using ZBAudio::AudioManager;
 using ZBAudio::AudioClipReference;
+using ZBAudio::AudioManager;
 
 class AudioManagerTest : public AudioTest {
 protected:
@@ -332,15 +331,13 @@ TEST_F(AudioManagerTest, ImmediateUnpauseAfterAFadeOutIsAudibleAgain) {
 TEST_F(AudioManagerTest, OperationsNeedingAValidChannelRejectOthers) {
     AudioManager& audio = UseTestAudio();
     const std::function<void(int)> ops[] = {
-        [&](int c) { audio.GetChannel(c); },
-        [&](int c) { audio.GetAudioSourceForChannel(c); },
-        [&](int c) { audio.SetLooping(c, true); },
-        [&](int c) { audio.PauseChannel(c, 0.0f); },
-        [&](int c) { audio.UnpauseChannel(c, 0.0f); },
-        [&](int c) { audio.SetChannelVolumeInTime(c, 0.5f, 0.0f); },
+        [&](int c) { audio.GetChannel(c); },           [&](int c) { audio.GetAudioSourceForChannel(c); },
+        [&](int c) { audio.SetLooping(c, true); },     [&](int c) { audio.PauseChannel(c, 0.0f); },
+        [&](int c) { audio.UnpauseChannel(c, 0.0f); }, [&](int c) { audio.SetChannelVolumeInTime(c, 0.5f, 0.0f); },
     };
     for (size_t i = 0; i < std::size(ops); ++i) {
-        for (int channel : {-1, 3, 42}) EXPECT_THROW(ops[i](channel), std::out_of_range) << "op " << i << " channel " << channel;
+        for (int channel : {-1, 3, 42})
+            EXPECT_THROW(ops[i](channel), std::out_of_range) << "op " << i << " channel " << channel;
         EXPECT_NO_THROW(ops[i](AudioManager::CHANNEL_SFX)) << "op " << i;
     }
 }

@@ -50,7 +50,7 @@ TEST_F(AudioMixerTest, GameMixerSnapshotsSilenceWhatTheirNamesSay) {
 TEST_F(AudioMixerTest, MasterGainScalesEveryGroupBelowIt) {
     std::string error;
     auto testMixer = engine::AudioMixer::Create("m", {{"Master", ""}, {"Music", "Master"}, {"Quiet", "Music"}},
-                                            {{"Half", {0.5f, 0.5f, 0.5f}}}, &error);
+                                                {{"Half", {0.5f, 0.5f, 0.5f}}}, &error);
     ASSERT_TRUE(testMixer) << error;
     EXPECT_FLOAT_EQ(testMixer->EffectiveGain(*testMixer->groups()[2]), 0.125f);
 }

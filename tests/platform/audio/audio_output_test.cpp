@@ -85,7 +85,9 @@ TEST_F(AudioOutputTest, FallBackIsAnnouncedOnce) {
     engine::Log::SetInfoEcho(false);
     EXPECT_EQ(name, "sdl:dummy");
     size_t count = 0;
-    for (size_t at = err.find("dummy audio driver"); at != std::string::npos; at = err.find("dummy audio driver", at + 1)) ++count;
+    for (size_t at = err.find("dummy audio driver"); at != std::string::npos;
+         at = err.find("dummy audio driver", at + 1))
+        ++count;
     EXPECT_EQ(count, 1u) << err;
 }
 

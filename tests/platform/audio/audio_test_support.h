@@ -24,7 +24,8 @@ namespace audio_test {
 
 // A clip of `seconds` at 1000 samples per second.
 inline std::shared_ptr<const engine::AudioClip> MakeClip(const std::string& name, float seconds) {
-    return engine::AudioClip::FromSamples(name, 1000, std::vector<int16_t>(static_cast<size_t>(seconds * 1000.0f), 100));
+    return engine::AudioClip::FromSamples(name, 1000,
+                                          std::vector<int16_t>(static_cast<size_t>(seconds * 1000.0f), 100));
 }
 
 inline std::shared_ptr<engine::AudioMixer> MakeMixer() {
@@ -85,9 +86,9 @@ protected:
 class AnalyticsDir {
 public:
     AnalyticsDir() {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("aislemob_audio_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-                 std::to_string(std::rand()));
+        m_dir =
+            std::filesystem::temp_directory_path() /
+            ("aislemob_audio_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(std::rand()));
         std::filesystem::create_directories(m_dir);
         engine::Orvane::Open(m_dir.string());
     }

@@ -55,7 +55,7 @@ TEST(FollowDampingTest, LeavesOnePercentOfAGapAfterTheDampingTimeAtAnyFrameRate)
     }
     EXPECT_EQ(engine::FollowDampingFactor(0.0f, 0.016f), 1.0f);  // no damping: no gap
     EXPECT_EQ(engine::FollowDampingFactor(-1.0f, 0.016f), 1.0f);
-    EXPECT_EQ(engine::FollowDampingFactor(1.0f, 0.0f), 0.0f);     // no time: no motion
+    EXPECT_EQ(engine::FollowDampingFactor(1.0f, 0.0f), 0.0f);  // no time: no motion
 }
 
 TEST_F(FollowCameraTest, StartsAtTheOffsetThenDampsEachAxisOnItsOwn) {
@@ -66,7 +66,7 @@ TEST_F(FollowCameraTest, StartsAtTheOffsetThenDampsEachAxisOnItsOwn) {
     target->transform().SetPosition({10, 10, 10});
     Step(60);  // one second
     Vector3 p = CameraPosition();
-    EXPECT_NEAR(p.x, 10.0f, 1e-4f);                // damping 0: keeps up exactly
+    EXPECT_NEAR(p.x, 10.0f, 1e-4f);                  // damping 0: keeps up exactly
     EXPECT_NEAR(p.y, 15.0f - 10.0f * 0.01f, 1e-3f);  // 1 % of the gap left after 1 s
     EXPECT_NEAR(p.z, 0.0f - 10.0f * 0.1f, 1e-3f);    // damping 2: 10 % left after 1 s
 }

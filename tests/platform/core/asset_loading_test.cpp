@@ -96,16 +96,16 @@ TEST_P(AssetErrorTest, FailsCleanlyNamingFileObjectAndField) {
     std::string error;
     GameObject* go = engine::AssetBuilder::InstantiateTemplate(*world, c.templatePath, nullptr, error);
     EXPECT_EQ(go, nullptr);
-    for (const char* f : c.fragments) EXPECT_NE(error.find(f), std::string::npos) << "missing '" << f << "' in: " << error;
+    for (const char* f : c.fragments)
+        EXPECT_NE(error.find(f), std::string::npos) << "missing '" << f << "' in: " << error;
     EXPECT_EQ(world->objectCount(), objectsBefore);  // nothing half-built stays
     EXPECT_EQ(TestMover::s_awakeCount, 0);           // and none of its code ran
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssetErrorTest,
-    ::testing::Values(BadAsset{"Prefabs/Malformed", {"Prefabs/Malformed.json", "line 2"}},
-                      BadAsset{"Prefabs/Nope", {"missing template", "Prefabs/Nope"}},
-                      BadAsset{"Prefabs/SelfLoop", {"nest deeper"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, AssetErrorTest,
+                         ::testing::Values(BadAsset{"Prefabs/Malformed", {"Prefabs/Malformed.json", "line 2"}},
+                                           BadAsset{"Prefabs/Nope", {"missing template", "Prefabs/Nope"}},
+                                           BadAsset{"Prefabs/SelfLoop", {"nest deeper"}}));
 
 TEST_F(AssetLoadingTest, WrongFieldTypeInSceneNamesEverythingAndBuildsNothing) {
     std::string error;
@@ -128,7 +128,8 @@ TEST_F(AssetLoadingTest, UnknownComponentAndUnknownFieldAreErrors) {
     } cases[] = {
         {R"({"name": "X", "components": [{"type": "NoSuchThing"}]})", "unknown component type 'NoSuchThing'"},
         {R"({"name": "X", "components": [{"type": "TestMover", "m_sped": 1}]})", "field 'm_sped': unknown field"},
-        {R"({"name": "X", "components": [{"type": "TestMover", "m_target": {"ref": "Nowhere"}}]})", "no object at 'Nowhere'"},
+        {R"({"name": "X", "components": [{"type": "TestMover", "m_target": {"ref": "Nowhere"}}]})",
+         "no object at 'Nowhere'"},
         {R"({"name": "X", "components": [{"type": "TestMover", "m_mode": "Warp"}]})", "unknown value \"Warp\""},
         {R"({"name": "X", "components": [{"type": "TestMover", "m_points": [[1, 2]]}]})", "field 'm_points[0]'"},
         {R"({"name": "X", "layer": "NoLayer"})", "unknown layer"},

@@ -23,7 +23,9 @@ public:
 
 class BoundEventProbe : public engine::Component {
 public:
-    static void DescribeFields(engine::FieldTable<BoundEventProbe>& t) { t.Field("m_onPress", &BoundEventProbe::m_onPress); }
+    static void DescribeFields(engine::FieldTable<BoundEventProbe>& t) {
+        t.Field("m_onPress", &BoundEventProbe::m_onPress);
+    }
     engine::BoundEvent m_onPress;
 };
 
@@ -91,12 +93,17 @@ TEST_F(BoundEventTest, BadCallsNameTheProblem) {
     } cases[] = {
         {R"({"target": {"ref": "X"}})", "expected an array"},
         {R"([{"target": {"ref": "X"}, "component": "Nope", "method": "Bump"}])", "unknown component 'Nope'"},
-        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Fly"}])", "no bindable method 'Fly'"},
-        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Add", "arg": "five"}])", "expected an integer"},
-        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Bump", "arg": 1}])", "takes no argument"},
-        {R"([{"target": {"ref": "X"}, "component": "GameObject", "method": "Destroy"}])", "GameObject has no bindable method"},
+        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Fly"}])",
+         "no bindable method 'Fly'"},
+        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Add", "arg": "five"}])",
+         "expected an integer"},
+        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Bump", "arg": 1}])",
+         "takes no argument"},
+        {R"([{"target": {"ref": "X"}, "component": "GameObject", "method": "Destroy"}])",
+         "GameObject has no bindable method"},
         {R"([{"component": "BoundEventCounter", "method": "Bump"}])", "expected a reference"},
-        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Bump", "when": 1}])", "unknown key 'when'"},
+        {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Bump", "when": 1}])",
+         "unknown key 'when'"},
         {R"([{"target": {"ref": "X"}, "component": "BoundEventCounter", "method": "Bump"}])", "no object at 'X'"},
     };
     for (const auto& c : cases) {

@@ -100,7 +100,8 @@ TEST(HostileNumberTest, AnimatorDefaultsNameTheirRange) {
 }
 
 TEST(HostileColourTest, OnlyHexDigitsMakeAColour) {
-    for (const char* text : {"\"#GGGGGG\"", "\"#12345G\"", "\"# 12345\"", "\"#-12345\"", "\"#0x1234\"", "\"#+1234567\""}) {
+    for (const char* text :
+         {"\"#GGGGGG\"", "\"#12345G\"", "\"# 12345\"", "\"#-12345\"", "\"#0x1234\"", "\"#+1234567\""}) {
         engine::Color c{0.5f, 0.5f, 0.5f, 0.5f};
         const std::string error = ReadError(text, c);
         EXPECT_NE(error.find("expected a colour as \"#RRGGBB\""), std::string::npos) << text << " gave: " << error;
@@ -167,7 +168,8 @@ TEST_F(HostileAssetTest, TemplatesWithHostileValuesFailNamingFileAndField) {
         {"7e755", {"Prefabs/Hostile.json", "out of range"}},
         {R"({"name": "X", "components": [{"type": "TestMover", "m_speed": 1e300}]})",
          {"field 'm_speed'", "value 1e+300 is out of range"}},
-        {R"({"name": "X", "components": [{"type": "TestMover", "m_mode": 1e300}]})", {"field 'm_mode'", "out of range"}},
+        {R"({"name": "X", "components": [{"type": "TestMover", "m_mode": 1e300}]})",
+         {"field 'm_mode'", "out of range"}},
         {R"({"name": "X", "layer": 4294967296})", {"unknown layer 4294967296"}},
         {R"({"name": "X", "layer": 1e308})", {"unknown layer"}},
         {DeepChildren(100000), {"Prefabs/Hostile.json", "nest deeper than 100 levels"}},

@@ -97,8 +97,9 @@ TEST_F(LifecycleTest, HooksFireInFrameOrderAcrossTwoComponents) {
     world->ResumeAwake();
     world->Activate(*go);
     Step(1, 0.02f);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                                    "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(rec.events,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
+                                        "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -185,7 +186,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"a.Update", "s.Awake", "s.OnEnable", "a.LateUpdate"}));
     rec.Clear();
     Step();
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"s.Start", "a.Update", "s.Update", "a.LateUpdate", "s.LateUpdate"}));
+    EXPECT_EQ(rec.events,
+              (std::vector<std::string>{"s.Start", "a.Update", "s.Update", "a.LateUpdate", "s.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInStartStartsNextFrame) {

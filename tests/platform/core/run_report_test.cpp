@@ -16,8 +16,7 @@ TEST(RunReportTest, NestedSectionsAndContributorsLandInOneDocument) {
     engine::RunReport::Contribute(report);
     report.Set("errors", std::vector<std::string>{"a"});
     engine::RunReport::RemoveContributor(id);
-    EXPECT_EQ(report.Dump(-1),
-              R"({"frames":3,"crowd":{"size":12,"leader":{"x":1.5},"fallen_now":0},"errors":["a"]})");
+    EXPECT_EQ(report.Dump(-1), R"({"frames":3,"crowd":{"size":12,"leader":{"x":1.5},"fallen_now":0},"errors":["a"]})");
     engine::ReportWriter empty;
     engine::RunReport::Contribute(empty);
     EXPECT_EQ(empty.Dump(-1), "{}");  // the removed contributor adds nothing

@@ -61,11 +61,13 @@ TEST(WorldIdentityTest, AnAdvertAbandonedWithItsWorldDoesNotBlockTheNextWorld) {
     int failed = 0;
     {
         World first(1);
-        ads.ShowRewardAd("a", [&] { ++paid; }, [&] { ++failed; });
+        ads.ShowRewardAd(
+            "a", [&] { ++paid; }, [&] { ++failed; });
         ASSERT_TRUE(ads.Placeholder().showing);
     }
     World second(2);
-    ads.ShowRewardAd("b", [&] { ++paid; }, [&] { ++failed; });
+    ads.ShowRewardAd(
+        "b", [&] { ++paid; }, [&] { ++failed; });
     EXPECT_EQ(failed, 0);
     EXPECT_TRUE(ads.Placeholder().showing);
     for (int i = 0; i < 70; ++i) second.Step(1.0f / 60.0f);

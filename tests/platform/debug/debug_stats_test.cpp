@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/debug_overlay.h"
 #include "platform/debug/debug_stats.h"
+#include "platform/render/debug_overlay.h"
 
 using engine::DebugStats;
 

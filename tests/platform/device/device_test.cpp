@@ -44,7 +44,8 @@ TEST_P(AirplaneMode, FollowsWhetherAnyRouteLeavesTheMachine) {
 INSTANTIATE_TEST_SUITE_P(RouteTables, AirplaneMode,
                          ::testing::Values(RouteCase{"route_default.txt", "missing.txt", false},
                                            RouteCase{"route_empty.txt", "missing.txt", true},
-                                           RouteCase{"route_loopback_and_down.txt", "ipv6_route_link_local_only.txt", true},
+                                           RouteCase{"route_loopback_and_down.txt", "ipv6_route_link_local_only.txt",
+                                                     true},
                                            RouteCase{"route_empty.txt", "ipv6_route_default.txt", false},
                                            RouteCase{"missing.txt", "missing.txt", true}));
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/audio/audio_test_support.h"
-#include "platform/core/scene_manager.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
 #include "platform/haptics/haptics_base.h"
 #include "platform/haptics/haptics_desktop.h"
 #include "platform/publisher/orvane_haptics.h"
@@ -176,11 +176,12 @@ TEST_F(HapticsTest, DesktopHapticsNeedMoreThan1023MegabytesAndARumbleDevice) {
         bool device;
         bool supported;
     };
-    const Case cases[] = {{1023, true, false}, {512, true, false}, {1024, true, true}, {16384, true, true}, {16384, false, false}};
+    const Case cases[] = {
+        {1023, true, false}, {512, true, false}, {1024, true, true}, {16384, true, true}, {16384, false, false}};
     for (const Case& c : cases) {
         int pulsesSent = 0;
-        ZBHaptics::HapticsDesktop desktop(
-            c.memoryMB, {[&] { return c.device; }, [&](float, uint32_t) { ++pulsesSent; }});
+        ZBHaptics::HapticsDesktop desktop(c.memoryMB,
+                                          {[&] { return c.device; }, [&](float, uint32_t) { ++pulsesSent; }});
         EXPECT_EQ(desktop.IsSupported(), c.supported) << c.memoryMB << " MB, device " << c.device;
     }
 }

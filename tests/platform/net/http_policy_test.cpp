@@ -81,7 +81,8 @@ TEST_F(HttpRedirectTest, ARedirectToAnotherPortIsRefused) {
 }
 
 TEST_F(HttpRedirectTest, AtMostFiveRedirectsAreFollowed) {
-    for (int i = 0; i < 6; ++i) server.Redirect("/hop" + std::to_string(i), 302, server.Url("/hop" + std::to_string(i + 1)));
+    for (int i = 0; i < 6; ++i)
+        server.Redirect("/hop" + std::to_string(i), 302, server.Url("/hop" + std::to_string(i + 1)));
     server.Redirect("/hop6", 302, server.Url("/json"));
     HttpResponse r = Fetch(client, Post(server.Url("/hop1")));  // five hops to /hop6, then /json: six
     EXPECT_FALSE(r.transportOk);

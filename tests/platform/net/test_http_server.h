@@ -204,8 +204,9 @@ private:
             if (auto it = m_redirects.find(path); it != m_redirects.end()) redirect = it->second;
         }
         if (redirect.first != 0) {
-            const std::string head = "HTTP/1.1 " + std::to_string(redirect.first) + " Moved\r\nLocation: " +
-                                     redirect.second + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            const std::string head = "HTTP/1.1 " + std::to_string(redirect.first) +
+                                     " Moved\r\nLocation: " + redirect.second +
+                                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             SendAll(c, head);
         } else if (path == "/json") {
             Reply(c, 200, R"({"m_message":"hello","m_version":3})");

@@ -25,9 +25,10 @@ class TestTlsServer {
 public:
     TestTlsServer() : m_dir("aislemob-tls") {
         const std::string cert = CertificateFile(), key = m_dir.File("key.pem");
-        const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                 "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                                 " >/dev/null 2>&1";
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+            key + " -out " + cert + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) return;
         m_port = TestHttpServer::UnusedPort();
         m_pid = fork();

@@ -188,7 +188,10 @@ TEST_F(ContactsTest, SameInputsGiveBitIdenticalRuns) {
         Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
         std::vector<GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
-            GameObject* c = Box("Crate", {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)}, {1, 1, 1}, true);
+            GameObject* c = Box("Crate",
+                                {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * static_cast<float>(i),
+                                 0.2f * static_cast<float>(i % 2)},
+                                {1, 1, 1}, true);
             c->transform().SetEulerAngles({0, 7.0f * static_cast<float>(i), 0});
             crates.push_back(c);
         }

@@ -24,8 +24,9 @@ protected:
         std::vector<engine::GameObject*> crates;
         for (int i = 0; i < 12; ++i) {
             const float offset = 0.04f * static_cast<float>(i % 3) - 0.04f;
-            crates.push_back(Box("Crate" + std::to_string(i), {offset, 0.5f + 1.01f * static_cast<float>(i), offset * 0.5f},
-                                 engine::Vector3::one(), true));
+            crates.push_back(Box("Crate" + std::to_string(i),
+                                 {offset, 0.5f + 1.01f * static_cast<float>(i), offset * 0.5f}, engine::Vector3::one(),
+                                 true));
         }
         StepPhysics(150);
         testing_support::FnvHash hash;

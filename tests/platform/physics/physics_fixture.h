@@ -67,8 +67,8 @@ public:
 private:
     void Open(std::vector<engine::ObjectId>& open, const engine::Collider& other, const char* kind) {
         if (std::find(open.begin(), open.end(), other.id()) != open.end()) {
-            ADD_FAILURE() << gameObject().name() << ": a second " << kind << " enter with "
-                          << other.gameObject().name() << " before its exit";
+            ADD_FAILURE() << gameObject().name() << ": a second " << kind << " enter with " << other.gameObject().name()
+                          << " before its exit";
             return;
         }
         open.push_back(other.id());

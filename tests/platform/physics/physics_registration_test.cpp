@@ -1,11 +1,11 @@
+#include "platform/physics/physics_registration.h"
 #include "physics_fixture.h"
-#include "platform/ragdoll/ragdoll_registration.h"
 #include "platform/core/asset_node.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/load_context.h"
 #include "platform/physics/configurable_joint.h"
-#include "platform/physics/physics_registration.h"
 #include "platform/ragdoll/active_ragdoll.h"
+#include "platform/ragdoll/ragdoll_registration.h"
 
 using namespace engine;
 
@@ -39,15 +39,16 @@ protected:
 };
 
 TEST_F(PhysicsRegistrationTest, ComponentsReadTheirEditorFields) {
-    auto* rb = static_cast<Rigidbody*>(Load(
-        "Rigidbody", R"({"m_mass": 3, "m_isKinematic": true, "m_constraints": "FreezeRotation", "m_drag": 0.5})"));
+    auto* rb = static_cast<Rigidbody*>(
+        Load("Rigidbody", R"({"m_mass": 3, "m_isKinematic": true, "m_constraints": "FreezeRotation", "m_drag": 0.5})"));
     EXPECT_FLOAT_EQ(rb->mass(), 3.0f);
     EXPECT_TRUE(rb->isKinematic());
     EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_TRUE(rb->simulated());
 
     auto* cap = static_cast<CapsuleCollider*>(
-        Load("CapsuleCollider", R"({"m_radius": 0.3, "m_height": 1.8, "m_direction": 2, "m_isTrigger": true, "m_center": [0, 1, 0]})"));
+        Load("CapsuleCollider",
+             R"({"m_radius": 0.3, "m_height": 1.8, "m_direction": 2, "m_isTrigger": true, "m_center": [0, 1, 0]})"));
     EXPECT_FLOAT_EQ(cap->radius(), 0.3f);
     EXPECT_EQ(cap->direction(), 2);
     EXPECT_TRUE(cap->isTrigger());
@@ -62,7 +63,8 @@ TEST_F(PhysicsRegistrationTest, ComponentsReadTheirEditorFields) {
     EXPECT_FLOAT_EQ(joint->linearLimit().limit, 0.2f);
     EXPECT_FLOAT_EQ(joint->linearLimit().contactDistance, 0.01f);
 
-    auto* ragdoll = static_cast<ActiveRagdoll*>(Load("ActiveRagdoll", R"({"m_pinWeight": 0.8, "m_mode": "Kinematic"})"));
+    auto* ragdoll =
+        static_cast<ActiveRagdoll*>(Load("ActiveRagdoll", R"({"m_pinWeight": 0.8, "m_mode": "Kinematic"})"));
     EXPECT_FLOAT_EQ(ragdoll->pinWeight(), 0.8f);
     EXPECT_EQ(ragdoll->mode(), RagdollMode::Kinematic);
 

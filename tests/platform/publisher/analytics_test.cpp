@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "orvane_test_support.h"
 #include "platform/publisher/orvane.h"
@@ -87,7 +87,8 @@ TEST_F(AnalyticsTest, AnOpenEventIsJoinedByItsKeyAndSentOnlyWhenClosed) {
 }
 
 TEST_F(AnalyticsTest, SchemaEventsCarryTheirNamedParameters) {
-    analytics.AddEvent(engine::PlayerInteractionSchema("Audio Music", engine::PlayerInteractionSchema::Action::TOGGLED, false));
+    analytics.AddEvent(
+        engine::PlayerInteractionSchema("Audio Music", engine::PlayerInteractionSchema::Action::TOGGLED, false));
     analytics.GetOrJoinEvent<engine::RewardAdOfferedSchema>().OfferedCount += 1;
     analytics.GetOrJoinEvent<engine::RewardAdOfferedSchema>().OfferedCount += 1;
     analytics.CloseEvent<engine::RewardAdOfferedSchema>();

@@ -20,7 +20,8 @@ protected:
 };
 
 TEST_F(OrvaneAdsTest, RewardedAdShowsALabelledPlaceholderThenPaysInRealTime) {
-    ads.ShowRewardAd("upgrade_speed", [&] { rec.Add("success"); }, [&] { rec.Add("fail"); });
+    ads.ShowRewardAd(
+        "upgrade_speed", [&] { rec.Add("success"); }, [&] { rec.Add("fail"); });
     ASSERT_TRUE(ads.Placeholder().showing);
     EXPECT_NE(ads.Placeholder().label.find("ADVERT PLACEHOLDER"), std::string::npos);
     EXPECT_NE(ads.Placeholder().label.find("upgrade_speed"), std::string::npos);
@@ -42,7 +43,8 @@ TEST_F(OrvaneAdsTest, InterstitialReportsFinishedAfterThePlaceholder) {
 
 TEST_F(OrvaneAdsTest, FailingRequestsRunTheFailurePathAtOnceAndNeverPay) {
     ads.SetFailRequests(true);
-    ads.ShowRewardAd("x", [&] { rec.Add("success"); }, [&] { rec.Add("fail"); });
+    ads.ShowRewardAd(
+        "x", [&] { rec.Add("success"); }, [&] { rec.Add("fail"); });
     ads.ShowInterstitialAd("y", [&] { rec.Add("finished"); });
     EXPECT_EQ(rec.events, (std::vector<std::string>{"fail", "finished"}));
     EXPECT_FALSE(ads.Placeholder().showing);
@@ -52,7 +54,8 @@ TEST_F(OrvaneAdsTest, FailingRequestsRunTheFailurePathAtOnceAndNeverPay) {
 
 TEST_F(OrvaneAdsTest, ASecondRequestWhileOneShowsFailsAndTheFirstStillPays) {
     ads.ShowRewardAd("a", [&] { rec.Add("a"); });
-    ads.ShowRewardAd("b", [&] { rec.Add("b"); }, [&] { rec.Add("b failed"); });
+    ads.ShowRewardAd(
+        "b", [&] { rec.Add("b"); }, [&] { rec.Add("b failed"); });
     Step(70);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"b failed", "a"}));
 }
@@ -75,7 +78,8 @@ TEST_F(OrvaneAdsTest, MissingCallbacksAreFine) {
 TEST_F(OrvaneAdsTest, APlaceholderWhoseWorldWentAwayDoesNotBlockLaterRequests) {
     ads.ShowRewardAd("old", [&] { rec.Add("old"); });
     world = std::make_unique<engine::World>(7);
-    ads.ShowRewardAd("new", [&] { rec.Add("new"); }, [&] { rec.Add("new failed"); });
+    ads.ShowRewardAd(
+        "new", [&] { rec.Add("new"); }, [&] { rec.Add("new failed"); });
     Step(70);
     EXPECT_EQ(rec.events, std::vector<std::string>{"new"});
 }
@@ -91,8 +95,7 @@ TEST_F(OrvaneAdsTest, TheListenerHearsStartShownAndFailedInOrder) {
     Step(70);
     ads.SetFailRequests(true);
     ads.ShowInterstitialAd("end", [&] { rec.Add("finished"); });
-    EXPECT_EQ(rec.events,
-              (std::vector<std::string>{"started", "shown double", "success", "failed", "finished"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"started", "shown double", "success", "failed", "finished"}));
 }
 
 }  // namespace
@@ -107,7 +110,8 @@ TEST(OrvaneAdsSetting, TheEnvironmentSwitchMakesRequestsFail) {
     EXPECT_TRUE(failing.FailRequests());
     EXPECT_FALSE(working.FailRequests());
     bool failed = false;
-    failing.ShowRewardAd("x", [] {}, [&] { failed = true; });
+    failing.ShowRewardAd(
+        "x", [] {}, [&] { failed = true; });
     EXPECT_TRUE(failed);
 }
 

@@ -56,8 +56,9 @@ TEST_F(OrvaneMarketTest, BalancesAreStoredWithThePublishersOwnValues) {
     Orvane::Core().SaveBucketData();
     Reopen();
     EXPECT_EQ(Orvane::Market().GetBalance("coins"), 77);
-    EXPECT_EQ(publisher_testing::Query(DbPath(), "SELECT bucket FROM stored_values WHERE key = 'orvane_market_balance'"),
-              std::vector<std::string>{"BUCKET_PUBLISHER"});
+    EXPECT_EQ(
+        publisher_testing::Query(DbPath(), "SELECT bucket FROM stored_values WHERE key = 'orvane_market_balance'"),
+        std::vector<std::string>{"BUCKET_PUBLISHER"});
 }
 
 TEST_F(OrvaneMarketTest, AListenerMayLeaveWhileBeingTold) {

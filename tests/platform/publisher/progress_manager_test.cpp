@@ -25,11 +25,10 @@ struct CompletionCase {
 
 TEST_F(ProgressManagerTest, CompleteStageAdvancesAndWrapsAtTheLevelSize) {
     const CompletionCase cases[] = {
-        {0, 0, 3, 0, 1},  // more stages follow
-        {0, 1, 3, 0, 2},
-        {0, 2, 3, 1, 0},  // last stage of the level
-        {4, 0, 1, 5, 0},  // one-stage level
-        {2, 5, 0, 2, 6},  // no size known: only the stage advances
+        {0, 0, 3, 0, 1},                   // more stages follow
+        {0, 1, 3, 0, 2}, {0, 2, 3, 1, 0},  // last stage of the level
+        {4, 0, 1, 5, 0},                   // one-stage level
+        {2, 5, 0, 2, 6},                   // no size known: only the stage advances
     };
     for (const auto& c : cases) {
         Progress().OverrideLevel(c.level);
@@ -43,11 +42,13 @@ TEST_F(ProgressManagerTest, CompleteStageAdvancesAndWrapsAtTheLevelSize) {
 TEST_F(ProgressManagerTest, ProgressIsDurableWithoutAnExplicitSave) {
     Progress().CompleteStage(1);
     Progress().CompleteStage(2);
-    EXPECT_EQ(publisher_testing::Query(DbPath(), "SELECT value FROM stored_values WHERE key = "
-                                                 "'progress_manager_level_index'"),
+    EXPECT_EQ(publisher_testing::Query(DbPath(),
+                                       "SELECT value FROM stored_values WHERE key = "
+                                       "'progress_manager_level_index'"),
               std::vector<std::string>{"1"});
-    EXPECT_EQ(publisher_testing::Query(DbPath(), "SELECT value FROM stored_values WHERE key = "
-                                                 "'progress_manager_stage_index'"),
+    EXPECT_EQ(publisher_testing::Query(DbPath(),
+                                       "SELECT value FROM stored_values WHERE key = "
+                                       "'progress_manager_stage_index'"),
               std::vector<std::string>{"1"});
 }
 
@@ -63,8 +64,9 @@ TEST_F(ProgressManagerTest, StartAndFailLeaveProgressAsItIsAndAreReported) {
 
 TEST_F(ProgressManagerTest, StoredProgressKeysBelongToThePublisherBucket) {
     Progress().OverrideLevel(2);
-    EXPECT_EQ(publisher_testing::Query(DbPath(), "SELECT bucket FROM stored_values WHERE key = "
-                                                 "'progress_manager_level_index'"),
+    EXPECT_EQ(publisher_testing::Query(DbPath(),
+                                       "SELECT bucket FROM stored_values WHERE key = "
+                                       "'progress_manager_level_index'"),
               std::vector<std::string>{"BUCKET_PUBLISHER"});
 }
 

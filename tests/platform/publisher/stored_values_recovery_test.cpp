@@ -38,7 +38,8 @@ protected:
     }
     // Fills the file with enough rows to span many pages, then closes it.
     void WriteManyRowsAndClose() {
-        for (int i = 0; i < 400; ++i) Orvane::Core().SetString("row", std::string(200, static_cast<char>('a' + i % 26)), std::to_string(i));
+        for (int i = 0; i < 400; ++i)
+            Orvane::Core().SetString("row", std::string(200, static_cast<char>('a' + i % 26)), std::to_string(i));
         Orvane::Core().SaveBucketData();
         Orvane::Close();
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/publisher/orvane.h"
 #include "orvane_test_support.h"
+#include "platform/publisher/orvane.h"
 
 namespace {
 
@@ -37,7 +37,9 @@ const std::vector<RoundTrip>& RoundTrips() {
         {"long", [](OrvaneCore& c, const std::string& s) { c.SetLong("k_long", INT64_MIN + 1, s); },
          [](OrvaneCore& c, const std::string& s) { EXPECT_EQ(c.GetLong("k_long", 7, s), INT64_MIN + 1); }},
         {"string", [](OrvaneCore& c, const std::string& s) { c.SetString("k_str", "caf\xc3\xa9 \"x\"\n'y'", s); },
-         [](OrvaneCore& c, const std::string& s) { EXPECT_EQ(c.GetString("k_str", "d", s), "caf\xc3\xa9 \"x\"\n'y'"); }},
+         [](OrvaneCore& c, const std::string& s) {
+             EXPECT_EQ(c.GetString("k_str", "d", s), "caf\xc3\xa9 \"x\"\n'y'");
+         }},
         {"empty string", [](OrvaneCore& c, const std::string& s) { c.SetString("k_empty", "", s); },
          [](OrvaneCore& c, const std::string& s) {
              EXPECT_TRUE(c.HasKey("k_empty", s));
@@ -50,9 +52,17 @@ const std::vector<RoundTrip>& RoundTrips() {
          [](OrvaneCore& c, const std::string& s) {
              EXPECT_EQ(c.GetList<std::string>("k_slist", s), (std::vector<std::string>{"hat", "", "a,b", "[\"q\"]"}));
          }},
-        {"int list", [](OrvaneCore& c, const std::string& s) { c.SetList<int>("k_ilist", {3, -1, 0}, s); },
-         [](OrvaneCore& c, const std::string& s) { EXPECT_EQ(c.GetList<int>("k_ilist", s), (std::vector<int>{3, -1, 0})); }},
-        {"float list", [](OrvaneCore& c, const std::string& s) { c.SetList<float>("k_flist", {1.0f, 0.25f}, s); },
+        {"int list",
+         [](OrvaneCore& c, const std::string& s) {
+             c.SetList<int>("k_ilist", {3, -1, 0}, s);
+         },
+         [](OrvaneCore& c, const std::string& s) {
+             EXPECT_EQ(c.GetList<int>("k_ilist", s), (std::vector<int>{3, -1, 0}));
+         }},
+        {"float list",
+         [](OrvaneCore& c, const std::string& s) {
+             c.SetList<float>("k_flist", {1.0f, 0.25f}, s);
+         },
          [](OrvaneCore& c, const std::string& s) {
              EXPECT_EQ(c.GetList<float>("k_flist", s), (std::vector<float>{1.0f, 0.25f}));
          }},
@@ -79,7 +89,9 @@ const std::vector<RoundTrip>& RoundTrips() {
                        (std::map<std::string, int>{{"capacity", 3}, {"speed", 0}}));
          }},
         {"int to float dictionary",
-         [](OrvaneCore& c, const std::string& s) { c.SetDictionary<int, float>("k_dict2", {{-2, 0.5f}, {9, 2.0f}}, s); },
+         [](OrvaneCore& c, const std::string& s) {
+             c.SetDictionary<int, float>("k_dict2", {{-2, 0.5f}, {9, 2.0f}}, s);
+         },
          [](OrvaneCore& c, const std::string& s) {
              EXPECT_EQ((c.GetDictionary<int, float>("k_dict2", s)), (std::map<int, float>{{-2, 0.5f}, {9, 2.0f}}));
          }},
@@ -140,9 +152,10 @@ TEST_F(StoredValuesTest, SubKeysAndKeysFullOfQuotesAndSemicolonsStayData) {
     EXPECT_EQ(Orvane::Core().GetInt("normal", 0), 1);
     EXPECT_EQ(Orvane::Core().GetString(hostile, "", hostile), hostile);
     EXPECT_FALSE(Orvane::Core().HasKey("upgrade_manager_upgrade", hostile));
-    auto rows = publisher_testing::Query(DbPath(), "SELECT count(*) FROM stored_values WHERE sub_key = 'x'');"
-                                                   " DROP TABLE stored_values; --\"; DELETE FROM stored_values WHERE "
-                                                   "''1''=''1'");
+    auto rows = publisher_testing::Query(DbPath(),
+                                         "SELECT count(*) FROM stored_values WHERE sub_key = 'x'');"
+                                         " DROP TABLE stored_values; --\"; DELETE FROM stored_values WHERE "
+                                         "''1''=''1'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], "1");
 }

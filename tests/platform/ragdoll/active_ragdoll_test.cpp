@@ -154,7 +154,8 @@ std::vector<float> RagdollRun() {
         for (int k = 0; k < 3; ++k) {
             GameObject* part = world.CreateGameObject("Part");
             part->transform().SetParent(&pawn->transform(), false);
-            part->transform().SetLocalPosition({0.3f * static_cast<float>(k - 1), 1.0f + 0.1f * static_cast<float>(k), 0});
+            part->transform().SetLocalPosition(
+                {0.3f * static_cast<float>(k - 1), 1.0f + 0.1f * static_cast<float>(k), 0});
             Rigidbody* rb = part->AddComponent<Rigidbody>();
             part->AddComponent<SphereCollider>()->SetRadius(0.15f);
             if (hips) {
@@ -173,8 +174,10 @@ std::vector<float> RagdollRun() {
         ragdolls.push_back(ragdoll);
     }
     for (int i = 0; i < 150; ++i) {
-        if (i == 20) for (auto* r : ragdolls) r->Kill();
-        if (i == 80) for (auto* r : ragdolls) r->Resurrect(0.4f);
+        if (i == 20)
+            for (auto* r : ragdolls) r->Kill();
+        if (i == 80)
+            for (auto* r : ragdolls) r->Resurrect(0.4f);
         for (ActiveRagdoll* r : ragdolls) r->GetComponent<Rigidbody>()->AddForce({2, 0, 1});
         world.Step(kStep);
     }

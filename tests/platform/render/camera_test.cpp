@@ -95,7 +95,10 @@ TEST_F(CameraTest, ARayThroughTheCentrePixelRunsAlongForward) {
 TEST_F(CameraTest, UnusableFieldsOfViewAreLimitedOnlyWhenDrawing) {
     const struct {
         float written, used;
-    } cases[] = {{60.0f, 60.0f}, {0.0f, 1.0f}, {-5.0f, 1.0f}, {200.0f, 179.0f},
+    } cases[] = {{60.0f, 60.0f},
+                 {0.0f, 1.0f},
+                 {-5.0f, 1.0f},
+                 {200.0f, 179.0f},
                  {std::numeric_limits<float>::quiet_NaN(), 60.0f}};
     for (const auto& c : cases) {
         camera->SetFieldOfView(c.written);

@@ -40,21 +40,51 @@ const MeshCase kCases[] = {
     // 6 faces x 2 + 12 edges x 2 + 8 corners.
     {"RoundedBox", PrimitiveMesh::RoundedBox, 44, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.9f, 0.95f},
     // 8 segments: 2 x 2 cap bands (the pole ones are single triangles) + body, no flat caps.
-    {"Capsule", PrimitiveMesh::Capsule, 8 * (2 * (2 + 1) + 2), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
-     0.6f * (kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f), kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f},
-    {"Cylinder", PrimitiveMesh::Cylinder, 10 * 4, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.85f * kPi / 4.0f,
+    {"Capsule",
+     PrimitiveMesh::Capsule,
+     8 * (2 * (2 + 1) + 2),
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     0.6f * (kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f),
+     kPi / 4.0f * 0.5f + kPi / 6.0f * 0.5f},
+    {"Cylinder",
+     PrimitiveMesh::Cylinder,
+     10 * 4,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     0.85f * kPi / 4.0f,
      kPi / 4.0f},
     // 8 segments x 5 rings: two pole rings of single triangles, three of quads.
-    {"Sphere", PrimitiveMesh::Sphere, 8 * (2 + 3 * 2), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
-     0.7f * kPi / 6.0f, kPi / 6.0f},
-    {"Cone", PrimitiveMesh::Cone, 10 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 0.85f * kPi / 12.0f,
+    {"Sphere",
+     PrimitiveMesh::Sphere,
+     8 * (2 + 3 * 2),
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     0.7f * kPi / 6.0f,
+     kPi / 6.0f},
+    {"Cone",
+     PrimitiveMesh::Cone,
+     10 * 2,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     0.85f * kPi / 12.0f,
      kPi / 12.0f},
     {"Plane", PrimitiveMesh::Plane, 2, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
     {"Disc", PrimitiveMesh::Disc, 12, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}, false, 0.0f, 0.0f},
     // 12 segments x 8 around the tube; an elliptic tube (semi-axes 0.125 across, 0.5 up)
     // on a circle of radius 0.375: volume 2 pi 0.375 x pi 0.125 0.5.
-    {"Torus", PrimitiveMesh::Torus, 12 * 8 * 2, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true,
-     0.8f * 2.0f * kPi * 0.375f * kPi * 0.0625f, 2.0f * kPi * 0.375f * kPi * 0.0625f},
+    {"Torus",
+     PrimitiveMesh::Torus,
+     12 * 8 * 2,
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     0.8f * 2.0f * kPi * 0.375f * kPi * 0.0625f,
+     2.0f * kPi * 0.375f * kPi * 0.0625f},
 };
 
 class MeshBuilderTest : public ::testing::TestWithParam<MeshCase> {};
@@ -115,7 +145,8 @@ TEST_P(MeshBuilderTest, FacesPointAwayFromTheCentre) {
     const MeshCase& c = GetParam();
     const MeshData mesh = engine::mesh_builder::Build(c.kind);
     for (size_t t = 0; t < mesh.triangleCount(); ++t) {
-        const Vector3 centroid = (mesh.Corner(t, 0).position + mesh.Corner(t, 1).position + mesh.Corner(t, 2).position) / 3.0f;
+        const Vector3 centroid =
+            (mesh.Corner(t, 0).position + mesh.Corner(t, 1).position + mesh.Corner(t, 2).position) / 3.0f;
         if (!c.closed) {
             EXPECT_GT(mesh.Corner(t, 0).normal.y, 0.999f);
             continue;
@@ -214,9 +245,9 @@ TEST(MeshBuilder, FiguresStandInTheUnitBoxWithAShirtSkinAndSwingingArms) {
         // Every face is lit from its own side: normals agree with the winding.
         for (size_t t = 0; t < mesh->triangleCount(); ++t) {
             const auto& a = mesh->Corner(t, 0);
-            const Vector3 n = Vector3::Cross(mesh->Corner(t, 1).position - a.position,
-                                             mesh->Corner(t, 2).position - a.position)
-                                  .normalized();
+            const Vector3 n =
+                Vector3::Cross(mesh->Corner(t, 1).position - a.position, mesh->Corner(t, 2).position - a.position)
+                    .normalized();
             EXPECT_GT(Vector3::Dot(n, a.normal), 0.9999f);
         }
     }

@@ -33,12 +33,12 @@ inline std::unique_ptr<engine::Window> OpenOffscreenWindow(int width, int height
 }  // namespace testing_support
 
 // Inside a test body or SetUp: skip or fail when no GL context can be had.
-#define REQUIRE_GL_WINDOW(window, width, height)                                                              \
-    do {                                                                                                      \
-        std::string glError_;                                                                                 \
+#define REQUIRE_GL_WINDOW(window, width, height)                                                             \
+    do {                                                                                                     \
+        std::string glError_;                                                                                \
         window = testing_support::OpenOffscreenWindow(width, height, glError_);                              \
-        if (!window) {                                                                                        \
-            if (testing_support::RunningInCi()) FAIL() << "no OpenGL context under CI=true: " << glError_;    \
+        if (!window) {                                                                                       \
+            if (testing_support::RunningInCi()) FAIL() << "no OpenGL context under CI=true: " << glError_;   \
             GTEST_SKIP() << "no OpenGL context can be had here (" << glError_ << "); drawing is not tested"; \
-        }                                                                                                     \
+        }                                                                                                    \
     } while (0)

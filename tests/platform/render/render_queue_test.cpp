@@ -109,7 +109,7 @@ TEST_F(RenderQueueTest, TranslucentColoursGoToTheTransparentPassSortedFarToNear)
     AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 0.0f, 0.5f});
     AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 9.0f}, {0.0f, 1.0f, 0.0f, 0.5f});
     AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f, 0.5f});
-    AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f, 0.0f});  // invisible: not drawn
+    AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 1.0f, 0.0f});    // invisible: not drawn
     AddMesh(PrimitiveMesh::Sphere, {0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f, 0.999f});  // as good as opaque
     queue.Build(*world, camera);
     const auto& t = queue.batch(RenderPass::Transparent, PrimitiveMesh::Sphere).instances;
@@ -181,11 +181,11 @@ TEST_F(RenderQueueTest, ACameraLeavesOutWhatItCannotSeeButKeepsNearbyShadowCaste
     auto* camera = cam->AddComponent<engine::Camera>();
     cam->transform().SetPosition({0.0f, 10.0f, -10.0f});
     cam->transform().LookAt({0.0f, 0.0f, 0.0f});
-    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, 0.0f});                             // in view
-    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, -40.0f})->SetCastShadows(false);    // behind the camera
-    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, -40.0f});                           // behind, far from the focus
-    AddMesh(PrimitiveMesh::Box, {9.0f, 0.0f, 0.0f})->SetCastShadows(false);      // off the side of a portrait view
-    AddMesh(PrimitiveMesh::Box, {9.0f, 0.0f, 0.0f});                             // same, but its shadow may show
+    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, 0.0f});                                // in view
+    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, -40.0f})->SetCastShadows(false);       // behind the camera
+    AddMesh(PrimitiveMesh::Box, {0.0f, 0.0f, -40.0f});                              // behind, far from the focus
+    AddMesh(PrimitiveMesh::Box, {9.0f, 0.0f, 0.0f})->SetCastShadows(false);         // off the side of a portrait view
+    AddMesh(PrimitiveMesh::Box, {9.0f, 0.0f, 0.0f});                                // same, but its shadow may show
     AddMesh(PrimitiveMesh::Box, {8.0f, 0.0f, 0.0f})->SetSize({10.0f, 1.0f, 1.0f});  // reaches into view
     queue.Build(*world, camera);
     EXPECT_EQ(queue.InstanceCount(), 3u);

@@ -98,8 +98,8 @@ TEST_F(UiDrawingTest, TextRunsPutInkInsideTheirMeasuredBox) {
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const bool lit = At(rgba, x, y)[0] > 128;
-            const bool inBox = x >= 10 && x < 10 + static_cast<int>(size.x) + 2 && y >= 60 &&
-                               y < 60 + static_cast<int>(size.y) + 2;
+            const bool inBox =
+                x >= 10 && x < 10 + static_cast<int>(size.x) + 2 && y >= 60 && y < 60 + static_cast<int>(size.y) + 2;
             if (lit) (inBox ? ink : outside) += 1;
         }
     }

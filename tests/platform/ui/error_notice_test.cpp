@@ -20,7 +20,8 @@ TEST(ErrorNoticeTest, EveryLineFitsTheCardAndNothingIsLost) {
     engine::UiFont::EnsureContext();
     engine::World world(1);
     const std::string message =
-        "This stage could not be loaded. /home/player/aislemob/assets/Scenes/Stages/Level2Stage2WithAVeryLongName.json: "
+        "This stage could not be loaded. "
+        "/home/player/aislemob/assets/Scenes/Stages/Level2Stage2WithAVeryLongName.json: "
         "line 1, column 81012: syntax error while parsing array - unexpected end of input";
     engine::ErrorNotice::Show(world, message);
     EXPECT_EQ(engine::ErrorNotice::Current(world), message);

@@ -33,16 +33,17 @@ TEST(RichTextTest, SplitsMarkupIntoRunsOfOneStyle) {
         {"a<b>bc</b>d", "[]a|[b]bc|[]d|"},
         {"<i>x</i><u>y</u><s>z</s>", "[i]x|[u]y|[s]z|"},
         {"<b>a<i>b</i>c</b>", "[b]a|[bi]b|[b]c|"},
-        {"<b></b>", ""},                       // empty spans leave nothing
-        {"<b>a</b><b>b</b>", "[b]ab|"},        // same style merges
+        {"<b></b>", ""},                 // empty spans leave nothing
+        {"<b>a</b><b>b</b>", "[b]ab|"},  // same style merges
         {"<b>open to the end", "[b]open to the end|"},
-        {"a</b>b", "[]a</b>b|"},               // closing what is not open stays text
-        {"<x>a</x>", "[]<x>a</x>|"},           // unknown tags stay text
+        {"a</b>b", "[]a</b>b|"},      // closing what is not open stays text
+        {"<x>a</x>", "[]<x>a</x>|"},  // unknown tags stay text
         {"1 < 2 > 0", "[]1 < 2 > 0|"},
         {"<b", "[]<b|"},
         {"<color=#FF0000>red</color>", "[c]red|"},
         {"<color=\"#00FF0080\">g</color>", "[c]g|"},
-        {"<color=red>x</color>", "[]<color=red>x</color>|"},  // a colour we cannot read stays text, and so does its close
+        {"<color=red>x</color>",
+         "[]<color=red>x</color>|"},  // a colour we cannot read stays text, and so does its close
         {"<size=40>big</size>n", "[z40]big|[]n|"},
         {"<size=-3>x</size>", "[]<size=-3>x</size>|"},
         {"<b>a<i>b</b>c</i>", "[b]a|[bi]b|[]c</i>|"},  // a close ends the tags opened inside it

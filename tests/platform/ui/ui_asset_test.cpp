@@ -66,7 +66,8 @@ TEST_F(UiAssetTest, AHudTemplateReadsItsFieldsAndAnswersThePointer) {
     const engine::Vector2 onButton{270, 100};
     EXPECT_EQ(ui.HitTest(*world, onButton), buy);  // the label takes no raycasts
     ui.PointerDown(*world, 0, onButton);
-    EXPECT_EQ(buy->GetComponent<engine::Image>()->transitionTint(), engine::Color(0.5019608f, 0.5019608f, 0.5019608f, 1));
+    EXPECT_EQ(buy->GetComponent<engine::Image>()->transitionTint(),
+              engine::Color(0.5019608f, 0.5019608f, 0.5019608f, 1));
     ui.PointerUp(*world, 0, onButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), buy);

@@ -36,14 +36,24 @@ INSTANTIATE_TEST_SUITE_P(
     Anchors, PlaceTest,
     ::testing::Values(
         PlaceCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {150, 125}, {100, 50}},
-        PlaceCase{"centred moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {160, 105}, {100, 50}},
+        PlaceCase{
+            "centred moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {160, 105}, {100, 50}},
         PlaceCase{"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 30}, {5, 5}, {40, 30}},
-        PlaceCase{"top-right pinned by its own corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 30}, {350, 260}, {40, 30}},
+        PlaceCase{
+            "top-right pinned by its own corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {40, 30}, {350, 260}, {40, 30}},
         PlaceCase{"stretch all", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {400, 300}},
         PlaceCase{"stretch with 20 margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20}, {360, 260}},
-        PlaceCase{"stretch width, fixed height at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 220}, {400, 80}},
+        PlaceCase{
+            "stretch width, fixed height at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {0, 220}, {400, 80}},
         PlaceCase{"half the parent, pivot left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {200, 300}},
-        PlaceCase{"negative size stays as written", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-10, 10}, {205, 145}, {-10, 10}}),
+        PlaceCase{"negative size stays as written",
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0.5f, 0.5f},
+                  {0, 0},
+                  {-10, 10},
+                  {205, 145},
+                  {-10, 10}}),
     [](const ::testing::TestParamInfo<PlaceCase>& param_info) {
         std::string s = param_info.param.name;
         for (char& ch : s) {
@@ -62,11 +72,11 @@ TEST(CanvasScalerTest, ScalesWithTheScreenByWidthHeightOrABlend) {
     const ScalerCase cases[] = {
         {{540, 960}, {1080, 1920}, 0.0f, 0.5f},
         {{540, 960}, {1080, 1920}, 1.0f, 0.5f},
-        {{1080, 1080}, {1080, 1920}, 0.0f, 1.0f},      // width decides
-        {{1080, 1080}, {1080, 1920}, 1.0f, 0.5625f},   // height decides
-        {{2160, 960}, {1080, 1920}, 0.5f, 1.0f},       // twice as wide, half as tall: no scaling
+        {{1080, 1080}, {1080, 1920}, 0.0f, 1.0f},     // width decides
+        {{1080, 1080}, {1080, 1920}, 1.0f, 0.5625f},  // height decides
+        {{2160, 960}, {1080, 1920}, 0.5f, 1.0f},      // twice as wide, half as tall: no scaling
         {{1080, 960}, {1080, 1920}, 0.5f, 0.70710678f},
-        {{100, 100}, {0, 1920}, 0.5f, 1.0f},           // a broken reference does not divide by zero
+        {{100, 100}, {0, 1920}, 0.5f, 1.0f},  // a broken reference does not divide by zero
     };
     engine::World world;
     engine::CanvasScaler* scaler = world.CreateGameObject()->AddComponent<engine::CanvasScaler>();

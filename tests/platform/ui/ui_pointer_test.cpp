@@ -73,7 +73,7 @@ TEST_F(UiPointerTest, GroupsThatDoNotBlockRaycastsLetThePointerThrough) {
     group->SetBlocksRaycasts(false);
     EXPECT_EQ(Hit(270, 480), &back->gameObject());  // the whole subtree passes
     group->SetBlocksRaycasts(true);
-    group->SetEnabled(false);                        // a disabled group has no say
+    group->SetEnabled(false);  // a disabled group has no say
     EXPECT_EQ(Hit(270, 480), &inner->gameObject());
 
     // A graphic that is not a raycast target is skipped on its own.
@@ -109,9 +109,13 @@ class PointerProbe : public engine::Component,
                      public engine::IPointerUpHandler,
                      public engine::IPointerClickHandler {
 public:
-    void OnPointerDown(const engine::PointerEventData& e) override { log += "down" + std::to_string(e.pointerId) + " "; }
+    void OnPointerDown(const engine::PointerEventData& e) override {
+        log += "down" + std::to_string(e.pointerId) + " ";
+    }
     void OnPointerUp(const engine::PointerEventData& e) override { log += "up" + std::to_string(e.pointerId) + " "; }
-    void OnPointerClick(const engine::PointerEventData& e) override { log += "click" + std::to_string(e.pointerId) + " "; }
+    void OnPointerClick(const engine::PointerEventData& e) override {
+        log += "click" + std::to_string(e.pointerId) + " ";
+    }
     std::string log;
 };
 
@@ -277,9 +281,12 @@ TEST_F(UiPointerTest, TouchesReachControlsWithTheirFingerIds) {
     engine::Button* left = MakeButton(canvas, "Left", {-300, 0});
     engine::Button* right = MakeButton(canvas, "Right", {300, 0});
     std::vector<std::string> log;
-    left->onPointerDown().AddListener([&](const engine::PointerEventData& e) { log.push_back("L" + std::to_string(e.pointerId)); });
-    right->onPointerDown().AddListener([&](const engine::PointerEventData& e) { log.push_back("R" + std::to_string(e.pointerId)); });
-    right->onPointerUp().AddListener([&](const engine::PointerEventData& e) { log.push_back("r" + std::to_string(e.pointerId)); });
+    left->onPointerDown().AddListener(
+        [&](const engine::PointerEventData& e) { log.push_back("L" + std::to_string(e.pointerId)); });
+    right->onPointerDown().AddListener(
+        [&](const engine::PointerEventData& e) { log.push_back("R" + std::to_string(e.pointerId)); });
+    right->onPointerUp().AddListener(
+        [&](const engine::PointerEventData& e) { log.push_back("r" + std::to_string(e.pointerId)); });
     auto& input = engine::InputSystem::Of(*world);
     using Kind = engine::InputEvent::Kind;
     input.Push(engine::InputEvent::Touch(Kind::TouchDown, 11, kCentre - Vector2{150, 0}));

@@ -18,7 +18,8 @@ protected:
         image->SetRaycastTarget(true);
         auto* button = image->gameObject().AddComponent<engine::Button>();
         if (!label.empty()) {
-            engine::GameObject* text = MakeRect(&image->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200});
+            engine::GameObject* text =
+                MakeRect(&image->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200});
             text->AddComponent<engine::Text>()->SetText(label);
         }
         return button;

@@ -18,7 +18,8 @@ TEST(UiFontTest, MeasuresWithTheRealFontHeadless) {
     EXPECT_NEAR(two.x, 2.0f * one.x, 0.01f);
     EXPECT_NEAR(one.y, 20.0f, 1e-3f);
     // Sizes scale linearly; bold is wider; new lines add lines.
-    EXPECT_NEAR(engine::UiFont::Measure("Hello", 40.0f, false).x, 2.0f * engine::UiFont::Measure("Hello", 20.0f, false).x, 0.05f);
+    EXPECT_NEAR(engine::UiFont::Measure("Hello", 40.0f, false).x,
+                2.0f * engine::UiFont::Measure("Hello", 20.0f, false).x, 0.05f);
     EXPECT_GT(engine::UiFont::Measure("Hello", 20.0f, true).x, engine::UiFont::Measure("Hello", 20.0f, false).x);
     EXPECT_NEAR(engine::UiFont::Measure("a\nb", 20.0f, false).y, 40.0f, 1e-3f);
     EXPECT_EQ(engine::UiFont::Measure("", 20.0f, false).x, 0.0f);

@@ -21,10 +21,9 @@ protected:
         std::string error;
         std::vector<std::pair<std::string, std::string>> groups{{"Master", ""}, {"Music", "Master"}, {"SFX", "Master"}};
         if (crossFadeGroup) groups.emplace_back("MusicCrossFade", "Music");
-        mixer = engine::AudioMixer::Create("TestMixer", groups,
-                                           {{"All", {1, 1, 1, 1}}, {"None", {0, 0, 0, 0}}, {"Music", {1, 1, 0, 1}},
-                                            {"SFX", {1, 0, 1, 0}}},
-                                           &error);
+        mixer = engine::AudioMixer::Create(
+            "TestMixer", groups,
+            {{"All", {1, 1, 1, 1}}, {"None", {0, 0, 0, 0}}, {"Music", {1, 1, 0, 1}}, {"SFX", {1, 0, 1, 0}}}, &error);
         ASSERT_TRUE(mixer) << error;
         ZBAudio::AudioSoundList list;
         list.MusicMenu = {audio_test::MakeClip("menu tune", 4.0f), 0.5f};
@@ -36,12 +35,11 @@ protected:
         UseMixer(crossFadeGroup);
         Make("Runner")->AddComponent<engine::TimedTaskRunner>();
         auto* sounds = Make("GameSounds")->AddComponent<GameSounds>();
-        const char* names[] = {"tap",  "join", "fall",  "bump", "grab",
-                               "land", "burst", "coin", "stage", "level"};
-        ZBAudio::AudioClipReference* refs[] = {&sounds->m_tapToPlay,    &sounds->m_pawnJoined,   &sounds->m_pawnFell,
-                                               &sounds->m_pawnBumped,   &sounds->m_itemGrabbed,  &sounds->m_itemLanded,
-                                               &sounds->m_coinsShotOut, &sounds->m_coinCollected, &sounds->m_stageComplete,
-                                               &sounds->m_levelComplete};
+        const char* names[] = {"tap", "join", "fall", "bump", "grab", "land", "burst", "coin", "stage", "level"};
+        ZBAudio::AudioClipReference* refs[] = {
+            &sounds->m_tapToPlay,     &sounds->m_pawnJoined,   &sounds->m_pawnFell,     &sounds->m_pawnBumped,
+            &sounds->m_itemGrabbed,   &sounds->m_itemLanded,   &sounds->m_coinsShotOut, &sounds->m_coinCollected,
+            &sounds->m_stageComplete, &sounds->m_levelComplete};
         for (size_t i = 0; i < std::size(names); ++i) *refs[i] = {audio_test::MakeClip(names[i], 0.2f), 1.0f};
         Step();  // Start: the menu tune
         return sounds;

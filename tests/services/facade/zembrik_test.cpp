@@ -85,7 +85,8 @@ TEST_F(ZembrikTest, StoredValuesForwardToTheCore) {
 
 TEST_F(ZembrikTest, RewardAdCallsSuccessAndNeverFailWhenAdvertsWork) {
     std::vector<std::string> seen;
-    Zembrik::ShowRewardAd("double_coins", [&] { seen.push_back("success"); }, [&] { seen.push_back("fail"); });
+    Zembrik::ShowRewardAd(
+        "double_coins", [&] { seen.push_back("success"); }, [&] { seen.push_back("fail"); });
     Zembrik::ShowRewardAd("no_callback", nullptr);
     Zembrik::ShowInterstitialAd("level_end", [&] { seen.push_back("finished"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"success", "finished"}));

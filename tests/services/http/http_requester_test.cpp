@@ -32,7 +32,9 @@ struct GreetingData : ServerData {
 // A second record type, to tell which parser read an answer.
 struct VersionOnlyData : ServerData {
     int m_version = -100;
-    static void DescribeFields(engine::FieldTable<VersionOnlyData>& t) { t.Field("m_version", &VersionOnlyData::m_version); }
+    static void DescribeFields(engine::FieldTable<VersionOnlyData>& t) {
+        t.Field("m_version", &VersionOnlyData::m_version);
+    }
     std::shared_ptr<ServerData> CreateFromJSON(const std::string& json) const override {
         return MapJSON<VersionOnlyData>(json);
     }
@@ -121,7 +123,7 @@ TEST_F(HTTPRequesterTest, MismatchedFieldsKeepTheirDefaults) {
 
 struct FailureCase {
     const char* name;
-    const char* path;          // on the test server; nullptr: a refused connection
+    const char* path;  // on the test server; nullptr: a refused connection
     const char* errorContains;
     const char* loggedPrefix;
 };
@@ -150,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"Refused", nullptr, "", "Error While Sending: "},
                       FailureCase{"Timeout", "/slow", "imed out", "Error While Sending: "},
                       FailureCase{"TooLarge", "/large", "larger than 1048576 bytes", "Error While Sending: "},
-                      FailureCase{"TooLargeStreamed", "/streamed", "larger than 1048576 bytes", "Error While Sending: "},
+                      FailureCase{"TooLargeStreamed", "/streamed", "larger than 1048576 bytes",
+                                  "Error While Sending: "},
                       FailureCase{"NotJson", "/notjson", "not JSON", "Response from "},
                       FailureCase{"NotAnObject", "/array", "not an object", "Response from "},
                       FailureCase{"NumberOutOfRange", "/hugenumber", "1e400 is out of range", "Response from "}),

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "services_test_support.h"
 #include "platform/publisher/orvane.h"
 #include "services/save/analytics_object_base.h"
+#include "services_test_support.h"
 #include "support/invariants.h"
 
 namespace {

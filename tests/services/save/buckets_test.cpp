@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "services_test_support.h"
 #include "platform/publisher/orvane.h"
 #include "services/save/buckets.h"
 #include "services/save/save_data_interface.h"
+#include "services_test_support.h"
 
 namespace {
 
@@ -76,8 +76,9 @@ TEST(ProjectBuckets, SubmoduleBucketComesFirstAndRegistersAllItsKeysInOrder) {
     engine::KeyBucketMap map;
     buckets[0]->AddKeys(map);
     EXPECT_EQ(map.size(), 28u);
-    for (const char* key : {"upgrade_unafford_cost", "starting_money_given", "equiped_items", "seen_cosmetics", "upgrade_afford_cost",
-                            "zbgameplay_object_customisation_equipped_items", "object_customisation_random_unlock_index"}) {
+    for (const char* key :
+         {"upgrade_unafford_cost", "starting_money_given", "equiped_items", "seen_cosmetics", "upgrade_afford_cost",
+          "zbgameplay_object_customisation_equipped_items", "object_customisation_random_unlock_index"}) {
         EXPECT_EQ(map.count(key), 1u) << key;
     }
 }

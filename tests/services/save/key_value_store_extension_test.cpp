@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "services_test_support.h"
 #include "platform/publisher/orvane.h"
 #include "services/save/key_value_store_extension.h"
+#include "services_test_support.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ TEST_F(KeyValueStoreExtensionTest, GetLongParsesTheStringSlot) {
         int64_t expected;
     };
     const Case cases[] = {
-        {nullptr, 77},  {"", 77},    {"123", 123}, {"-9223372036854775808", INT64_MIN},
-        {"abc", 0},     {"12x", 0},  {"1.5", 0},   {"99999999999999999999", 0},
-        {"+42", 42},    {" 7", 0},
+        {nullptr, 77}, {"", 77},   {"123", 123}, {"-9223372036854775808", INT64_MIN},
+        {"abc", 0},    {"12x", 0}, {"1.5", 0},   {"99999999999999999999", 0},
+        {"+42", 42},   {" 7", 0},
     };
     for (const auto& c : cases) {
         Orvane::Core().KeyValueStore().DeleteKey("Resource_game_bank");

@@ -5,13 +5,13 @@
 #include "platform/audio/audio_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/ui/selectable.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics_manager.h"
 #include "platform/publisher/orvane.h"
 #include "platform/publisher/orvane_audio.h"
 #include "platform/publisher/orvane_haptics.h"
 #include "platform/publisher/orvane_test_support.h"
+#include "platform/ui/selectable.h"
 #include "ui/widgets/settings_button.h"
 #include "ui/widgets/widget_test_support.h"
 
@@ -48,8 +48,8 @@ TEST_F(PopUpSettingsTest, TheTemplateWiresItsSwitchesAndButtons) {
     EXPECT_TRUE(popUp->m_hapticToggle);
     EXPECT_TRUE(popUp->m_feedbackButton);
     EXPECT_TRUE(popUp->m_privacyPolicyButton);
-    for (const char* state : {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_SLIDEON,
-                              PopUpSettings::ANIM_SLIDEOFF}) {
+    for (const char* state :
+         {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_SLIDEON, PopUpSettings::ANIM_SLIDEOFF}) {
         EXPECT_TRUE(popUp->m_soundToggle->HasState(state)) << state;
         EXPECT_TRUE(popUp->m_hapticToggle->HasState(state)) << state;
     }

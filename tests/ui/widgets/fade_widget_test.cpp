@@ -54,8 +54,8 @@ TEST_F(FadeWidgetTest, DurationAndEaseComeFromTheCallOrFromTheWidget) {
         const char* name;
         ZBEase::Type ease;
         int timeOverrideMs;
-        float seconds;           // the duration that should be used
-        ZBEase::Type usedEase;   // the ease that should be used
+        float seconds;          // the duration that should be used
+        ZBEase::Type usedEase;  // the ease that should be used
     };
     const Case cases[] = {
         {"own ease, override time", ZBEase::NONE, 250, 0.25f, ZBEase::IN_QUAD},
@@ -129,7 +129,8 @@ TEST_F(FadeWidgetTest, TheFirstTickRunsTheStartAction) {
         bool active;
         float alpha;
     };
-    const Case cases[] = {{Action::NOTHING, false, 0.0f}, {Action::FADE_IN, true, 1.0f}, {Action::FADE_OUT, false, 0.0f}};
+    const Case cases[] = {
+        {Action::NOTHING, false, 0.0f}, {Action::FADE_IN, true, 1.0f}, {Action::FADE_OUT, false, 0.0f}};
     for (const Case& c : cases) {
         world.reset();
         SetUp();

@@ -6,8 +6,8 @@
 #include "platform/physics/collider.h"
 #include "support/world_fixture.h"
 #include "util/math/collider_extensions.h"
-#include "util/math/rotate.h"
 #include "util/math/oscillate.h"
+#include "util/math/rotate.h"
 #include "util/math/scene_object_extensions.h"
 
 namespace {
@@ -29,8 +29,8 @@ TEST_F(ExtensionsTest, GetComponentInSelfOrFirstParentWalksUpFromItself) {
     Rotate* atMiddle = middle->AddComponent<Rotate>();
     Oscillate* atLeaf = leaf->AddComponent<Oscillate>();
 
-    EXPECT_EQ(atLeaf, GetComponentInSelfOrFirstParent<Oscillate>(*leaf));    // its own
-    EXPECT_EQ(atMiddle, GetComponentInSelfOrFirstParent<Rotate>(leaf));      // the nearest parent's
+    EXPECT_EQ(atLeaf, GetComponentInSelfOrFirstParent<Oscillate>(*leaf));  // its own
+    EXPECT_EQ(atMiddle, GetComponentInSelfOrFirstParent<Rotate>(leaf));    // the nearest parent's
     EXPECT_EQ(atRoot, GetComponentInSelfOrFirstParent<Rotate>(root));
     EXPECT_EQ(nullptr, GetComponentInSelfOrFirstParent<Oscillate>(middle));  // never looks down
     EXPECT_EQ(nullptr, GetComponentInSelfOrFirstParent<Rotate>(static_cast<engine::GameObject*>(nullptr)));

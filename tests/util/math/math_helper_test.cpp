@@ -25,14 +25,24 @@ void ExpectNear(Vector3 expected, Vector3 actual, float tol = 1e-5f) {
 }
 
 TEST(MathHelper, KeyInterpolateClampsToTheKeyRange) {
-    struct Case { float key, minKey, maxKey, minValue, maxValue, expected; };
+    struct Case {
+        float key, minKey, maxKey, minValue, maxValue, expected;
+    };
     const Case cases[] = {
-        {5, 2, 8, 0, 1, 0.5f},     {2, 2, 8, 0, 1, 0.0f},     {-100, 2, 8, 0, 1, 0.0f},
-        {8, 2, 8, 0, 1, 1.0f},     {1000, 2, 8, 0, 1, 1.0f},  {3.5f, 2, 8, 10, 20, 12.5f},
-        {5, 2, 8, 1, 0, 0.5f},     {6.5f, 2, 8, 100, 0, 25.0f},
-        {5, 8, 2, 0, 1, 0.5f},     {7, 8, 2, 0, 1, 1.0f / 6.0f},  // falling keys
+        {5, 2, 8, 0, 1, 0.5f},
+        {2, 2, 8, 0, 1, 0.0f},
+        {-100, 2, 8, 0, 1, 0.0f},
+        {8, 2, 8, 0, 1, 1.0f},
+        {1000, 2, 8, 0, 1, 1.0f},
+        {3.5f, 2, 8, 10, 20, 12.5f},
+        {5, 2, 8, 1, 0, 0.5f},
+        {6.5f, 2, 8, 100, 0, 25.0f},
+        {5, 8, 2, 0, 1, 0.5f},
+        {7, 8, 2, 0, 1, 1.0f / 6.0f},  // falling keys
         // Equal keys: a step at the key instead of a division by zero.
-        {4, 4, 4, 1, 9, 9.0f},     {3.9f, 4, 4, 1, 9, 1.0f},  {5, 4, 4, 1, 9, 9.0f},
+        {4, 4, 4, 1, 9, 9.0f},
+        {3.9f, 4, 4, 1, 9, 1.0f},
+        {5, 4, 4, 1, 9, 9.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " in [" << c.minKey << ", " << c.maxKey << "]");
@@ -43,14 +53,15 @@ TEST(MathHelper, KeyInterpolateClampsToTheKeyRange) {
 }
 
 TEST(MathHelper, LimitMagnitudeShortensOnlyLongerVectors) {
-    struct Case { Vector3 v; float max; Vector3 expected; };
+    struct Case {
+        Vector3 v;
+        float max;
+        Vector3 expected;
+    };
     const Case cases[] = {
-        {{3, 4, 0}, 2.5f, {1.5f, 2, 0}},
-        {{3, 4, 0}, 5.0f, {3, 4, 0}},  // exactly the limit: unchanged
-        {{3, 4, 0}, 6.0f, {3, 4, 0}},
-        {{0, 0, -10}, 1.0f, {0, 0, -1}},
-        {{0, 0, 0}, 0.0f, {0, 0, 0}},
-        {{1e-4f, 0, 0}, 1e-5f, {1e-5f, 0, 0}},  // tiny limits still keep the direction
+        {{3, 4, 0}, 2.5f, {1.5f, 2, 0}}, {{3, 4, 0}, 5.0f, {3, 4, 0}},  // exactly the limit: unchanged
+        {{3, 4, 0}, 6.0f, {3, 4, 0}},    {{0, 0, -10}, 1.0f, {0, 0, -1}},
+        {{0, 0, 0}, 0.0f, {0, 0, 0}},    {{1e-4f, 0, 0}, 1e-5f, {1e-5f, 0, 0}},  // tiny limits still keep the direction
     };
     for (const Case& c : cases) {
         ExpectNear(c.expected, MH::LimitMagnitude(c.v, c.max), 1e-6f);
@@ -73,11 +84,17 @@ TEST(MathHelper, MapAndRemap) {
     EXPECT_FLOAT_EQ(15.0f, MH::Remap(5, 0, 10, 10, 20));
     EXPECT_FLOAT_EQ(-10.0f, MH::Remap(20, 0, 10, 10, -0));
 
-    struct Case { float value, inMin, inMax, outMin, outMax, expected; };
+    struct Case {
+        float value, inMin, inMax, outMin, outMax, expected;
+    };
     const Case clamped[] = {
-        {5, 0, 10, 10, 20, 15}, {-5, 0, 10, 10, 20, 10}, {25, 0, 10, 10, 20, 20},
+        {5, 0, 10, 10, 20, 15},
+        {-5, 0, 10, 10, 20, 10},
+        {25, 0, 10, 10, 20, 20},
         // A falling output range clamps to its own ends and keeps values inside it.
-        {2.5f, 0, 10, 1, 0, 0.75f}, {-5, 0, 10, 1, 0, 1}, {15, 0, 10, 1, 0, 0},
+        {2.5f, 0, 10, 1, 0, 0.75f},
+        {-5, 0, 10, 1, 0, 1},
+        {15, 0, 10, 1, 0, 0},
     };
     for (const Case& c : clamped) {
         SCOPED_TRACE(testing::Message() << c.value << " -> [" << c.outMin << ", " << c.outMax << "]");
@@ -86,8 +103,12 @@ TEST(MathHelper, MapAndRemap) {
 }
 
 TEST(MathHelper, LongPowerWrapsLikeRepeatedMultiplication) {
-    struct Case { int64_t a; int n; };
-    const Case cases[] = {{2, 0}, {2, 10}, {-3, 3}, {10, 18}, {10, 19}, {10, 25}, {3, 41}, {-7, 64}, {2, 64}, {0, 0}, {0, 5}};
+    struct Case {
+        int64_t a;
+        int n;
+    };
+    const Case cases[] = {{2, 0},  {2, 10},  {-3, 3}, {10, 18}, {10, 19}, {10, 25},
+                          {3, 41}, {-7, 64}, {2, 64}, {0, 0},   {0, 5}};
     for (const Case& c : cases) {
         uint64_t naive = 1;
         for (int i = 0; i < c.n; ++i) naive *= static_cast<uint64_t>(c.a);
@@ -102,11 +123,13 @@ TEST(MathHelper, LongPowerWrapsLikeRepeatedMultiplication) {
 }
 
 TEST(MathHelper, AngleBetweenIsSignedByTheVerticalDirection) {
-    struct Case { Vector2 a, b; float expected; };
+    struct Case {
+        Vector2 a, b;
+        float expected;
+    };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, 0},     {{0, 0}, {0, 1}, 90},     {{0, 0}, {0, -1}, -90},
-        {{1, 1}, {0, 2}, 135},   {{1, 1}, {0, 0}, -135},   {{0, 0}, {-1, 0}, 180},
-        {{2, 3}, {2, 3}, 0},  // coincident points
+        {{0, 0}, {1, 0}, 0},    {{0, 0}, {0, 1}, 90},   {{0, 0}, {0, -1}, -90}, {{1, 1}, {0, 2}, 135},
+        {{1, 1}, {0, 0}, -135}, {{0, 0}, {-1, 0}, 180}, {{2, 3}, {2, 3}, 0},  // coincident points
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.expected, MH::AngleBetween(c.a, c.b), 1e-3f);
@@ -114,11 +137,14 @@ TEST(MathHelper, AngleBetweenIsSignedByTheVerticalDirection) {
 }
 
 TEST(MathHelper, AngleBetween3DTakesSizeFromXYAndSignFromZ) {
-    struct Case { Vector3 a, b; float expected; };
+    struct Case {
+        Vector3 a, b;
+        float expected;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 0, 0}, 0},      {{0, 0, 0}, {0, 1, 0}, 90},   {{0, 0, 0}, {0, 1, -1}, -90},
-        {{0, 0, 0}, {-1, 0, 1}, 180},   {{0, 0, 0}, {0, -1, 0}, 90},  // unsigned in x-y
-        {{1, 2, 3}, {1, 3, 2}, -90},    {{0, 0, 0}, {1, 1, 5}, 45},
+        {{0, 0, 0}, {1, 0, 0}, 0},    {{0, 0, 0}, {0, 1, 0}, 90},  {{0, 0, 0}, {0, 1, -1}, -90},
+        {{0, 0, 0}, {-1, 0, 1}, 180}, {{0, 0, 0}, {0, -1, 0}, 90},  // unsigned in x-y
+        {{1, 2, 3}, {1, 3, 2}, -90},  {{0, 0, 0}, {1, 1, 5}, 45},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.expected, MH::AngleBetween3D(c.a, c.b), 1e-3f);
@@ -139,11 +165,14 @@ TEST(MathHelper, PerpendicularAndPlanarRotations) {
     ExpectNear({-1, 0, 5}, MH::RotateDirectionByAngle({0, 1, 5}, 90));  // z is kept
     ExpectNear({0.70710678f, -0.70710678f, 0}, MH::RotateDirectionByAngle({1, 0, 0}, -45));
     // The same turn as the engine's rotation about +z.
-    ExpectNear(Quaternion::AngleAxis(30, Vector3::forward()) * Vector3{3, 4, 0}, MH::RotateDirectionByAngle({3, 4, 0}, 30));
+    ExpectNear(Quaternion::AngleAxis(30, Vector3::forward()) * Vector3{3, 4, 0},
+               MH::RotateDirectionByAngle({3, 4, 0}, 30));
 }
 
 TEST(MathHelper, LookAt2DPointsTheUpAxisAwayFromTheTarget) {
-    struct Case { Vector3 from, target; };
+    struct Case {
+        Vector3 from, target;
+    };
     const Case cases[] = {{{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}}, {{2, 2, 0}, {-1, -2, 0}}};
     for (const Case& c : cases) {
         Quaternion q = MH::LookAt2D(c.from, c.target);
@@ -192,7 +221,7 @@ TEST_F(MathHelperWorld, GetClosestTransformHonoursTheLimitAndOrder) {
     c->transform().SetPosition({5, 0, 0});
     std::vector<engine::Transform*> list{nullptr, &c->transform(), &a->transform(), &b->transform()};
     EXPECT_EQ(&a->transform(), MH::GetClosest({0, 0, 0}, list, 10.0f));  // earlier wins the tie
-    EXPECT_EQ(nullptr, MH::GetClosest({0, 0, 0}, list, 3.0f));            // strictly nearer only
+    EXPECT_EQ(nullptr, MH::GetClosest({0, 0, 0}, list, 3.0f));           // strictly nearer only
     EXPECT_EQ(&a->transform(), MH::GetClosest({0, 0, 0}, list, 3.0001f));
     EXPECT_EQ(&c->transform(), MH::GetClosest({6, 0, 0}, list, 10.0f));
     EXPECT_EQ(nullptr, MH::GetClosest({0, 0, 0}, std::span<engine::Transform* const>{}, 10.0f));
@@ -208,8 +237,11 @@ TEST(MathHelper, GetClosestPoint) {
 }
 
 TEST(MathHelper, NormalizeAngleIsInZeroTo360) {
-    struct Case { float in, expected; };
-    const Case cases[] = {{-30, 330}, {0, 0}, {360, 0}, {720.5f, 0.5f}, {-360, 0}, {-725, 355}, {359.5f, 359.5f}, {-1e-8f, 0}};
+    struct Case {
+        float in, expected;
+    };
+    const Case cases[] = {{-30, 330}, {0, 0},      {360, 0},         {720.5f, 0.5f},
+                          {-360, 0},  {-725, 355}, {359.5f, 359.5f}, {-1e-8f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         float r = MH::NormalizeAngle(c.in);
@@ -220,11 +252,13 @@ TEST(MathHelper, NormalizeAngleIsInZeroTo360) {
 }
 
 TEST(MathHelper, ClampAngleWorksOnTheNearestTurn) {
-    struct Case { float angle, min, max, expected; };
+    struct Case {
+        float angle, min, max, expected;
+    };
     const Case cases[] = {
-        {380, -10, 10, 370}, {200, -10, 10, 350}, {5, -10, 10, 5},   {-15, -10, 10, -10},
-        {15, -10, 10, 10},   {355, -10, 10, 355}, {340, -10, 10, 350}, {170, -10, 10, 10}, {-170, -10, 10, -10},
-        {45, 0, 90, 45},     {300, 0, 90, 360},   {200, 0, 90, 90},
+        {380, -10, 10, 370},  {200, -10, 10, 350}, {5, -10, 10, 5},     {-15, -10, 10, -10},
+        {15, -10, 10, 10},    {355, -10, 10, 355}, {340, -10, 10, 350}, {170, -10, 10, 10},
+        {-170, -10, 10, -10}, {45, 0, 90, 45},     {300, 0, 90, 360},   {200, 0, 90, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.angle << " in [" << c.min << ", " << c.max << "]");
@@ -233,9 +267,11 @@ TEST(MathHelper, ClampAngleWorksOnTheNearestTurn) {
 }
 
 TEST(MathHelper, RoundRotation2DSnapsToTheNearerMultiple) {
-    struct Case { float z, precision, expected; };
-    const Case cases[] = {{45, 90, 90}, {44, 90, 0}, {46, 90, 90}, {100, 45, 90}, {112.5f, 45, 135},
-                          {350, 90, 0}, {10, 15, 15}, {90, 90, 90}};
+    struct Case {
+        float z, precision, expected;
+    };
+    const Case cases[] = {{45, 90, 90},      {44, 90, 0},  {46, 90, 90}, {100, 45, 90},
+                          {112.5f, 45, 135}, {350, 90, 0}, {10, 15, 15}, {90, 90, 90}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "z " << c.z << " by " << c.precision);
         Quaternion r = MH::RoundRotation2D(Quaternion::Euler(0, 0, c.z), c.precision);
@@ -247,14 +283,23 @@ TEST(MathHelper, RoundRotation2DSnapsToTheNearerMultiple) {
 }
 
 TEST(MathHelper, HexToColorParsesTheFourLengths) {
-    struct Case { const char* hex; Color expected; };
+    struct Case {
+        const char* hex;
+        Color expected;
+    };
     const Case cases[] = {
-        {"FF0000", {1, 0, 0, 1}},           {"00ff0080", {0, 1, 0, 128 / 255.0f}},
-        {"F00", {1, 0, 0, 1}},              {"0F08", {0, 1, 0, 136 / 255.0f}},
-        {"336699", {0.2f, 0.4f, 0.6f, 1}},  {"", {0, 0, 0, 0}},
-        {"#FF0000", {0, 0, 0, 0}},          {"FF00", {1, 1, 0, 0}},
-        {"FF000", {0, 0, 0, 0}},            {"GG0000", {0, 0, 0, 0}},
-        {"red", {0, 0, 0, 0}},              {"FF0000FF00", {0, 0, 0, 0}},
+        {"FF0000", {1, 0, 0, 1}},
+        {"00ff0080", {0, 1, 0, 128 / 255.0f}},
+        {"F00", {1, 0, 0, 1}},
+        {"0F08", {0, 1, 0, 136 / 255.0f}},
+        {"336699", {0.2f, 0.4f, 0.6f, 1}},
+        {"", {0, 0, 0, 0}},
+        {"#FF0000", {0, 0, 0, 0}},
+        {"FF00", {1, 1, 0, 0}},
+        {"FF000", {0, 0, 0, 0}},
+        {"GG0000", {0, 0, 0, 0}},
+        {"red", {0, 0, 0, 0}},
+        {"FF0000FF00", {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -298,9 +343,12 @@ TEST(MathHelper, MakeRandomColourStaysInItsHsvRanges) {
         float min = std::fmin(c.r, std::fmin(c.g, c.b));
         float saturation = (max - min) / max;
         float hue;
-        if (max == c.r) hue = std::fmod((c.g - c.b) / (max - min) / 6.0f + 1.0f, 1.0f);
-        else if (max == c.g) hue = ((c.b - c.r) / (max - min) + 2.0f) / 6.0f;
-        else hue = ((c.r - c.g) / (max - min) + 4.0f) / 6.0f;
+        if (max == c.r)
+            hue = std::fmod((c.g - c.b) / (max - min) / 6.0f + 1.0f, 1.0f);
+        else if (max == c.g)
+            hue = ((c.b - c.r) / (max - min) + 2.0f) / 6.0f;
+        else
+            hue = ((c.r - c.g) / (max - min) + 4.0f) / 6.0f;
         ASSERT_EQ(1.0f, c.a);
         ASSERT_GE(max, 0.8f - 1e-5f);
         ASSERT_LE(max, 1.0f + 1e-5f);

@@ -25,7 +25,10 @@ constexpr float kTwoPi = 2.0f * engine::Mathf::PI;
 class OscillateTest : public testing_support::WorldFixture {};
 
 TEST_F(OscillateTest, SwingsAlongTheChosenAxisFromWhereItStarted) {
-    struct Case { Axis axis; float magnitude, frequency, phase; };
+    struct Case {
+        Axis axis;
+        float magnitude, frequency, phase;
+    };
     const Case cases[] = {{Axis::X, 40, 0.25f, 0}, {Axis::Y, 2, 1.0f, 90}, {Axis::Z, 0.5f, 3.0f, -30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.axis));
@@ -83,7 +86,11 @@ TEST_F(OscillateTest, KeepsItsPhaseOverLongRuns) {
 class RotateTest : public testing_support::WorldFixture {};
 
 TEST_F(RotateTest, TurnsTheChosenEulerAngleAtItsSpeed) {
-    struct Case { Axis axis; float speed; Vector3 startEuler; };
+    struct Case {
+        Axis axis;
+        float speed;
+        Vector3 startEuler;
+    };
     const Case cases[] = {{Axis::Y, 90, {0, 0, 0}}, {Axis::X, -45, {0, 30, 0}}, {Axis::Z, 200, {10, 20, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.axis));
@@ -158,8 +165,9 @@ TEST_F(UtilMathRegistrationTest, RegistersEveryComponentByName) {
 TEST_F(UtilMathRegistrationTest, OscillateAndRotateReadTheirFields) {
     auto* go = Make();
     auto* osc = go->AddComponent<Oscillate>();
-    ASSERT_TRUE(Read(*osc, "Oscillate",
-                     R"({"type": "Oscillate", "m_oscillationAxis": "Z", "m_magnitude": 2.5, "m_frequency": 1, "m_phase": 45})"));
+    ASSERT_TRUE(Read(
+        *osc, "Oscillate",
+        R"({"type": "Oscillate", "m_oscillationAxis": "Z", "m_magnitude": 2.5, "m_frequency": 1, "m_phase": 45})"));
     EXPECT_EQ(Axis::Z, osc->m_oscillationAxis);
     EXPECT_FLOAT_EQ(2.5f, osc->m_magnitude);
     EXPECT_FLOAT_EQ(1.0f, osc->m_frequency);

@@ -28,9 +28,15 @@ public:
     Counts* counts = nullptr;
 
 protected:
-    void OnEnable() override { if (counts) ++counts->enables; }
-    void OnDisable() override { if (counts) ++counts->disables; }
-    void Start() override { if (counts) ++counts->starts; }
+    void OnEnable() override {
+        if (counts) ++counts->enables;
+    }
+    void OnDisable() override {
+        if (counts) ++counts->disables;
+    }
+    void Start() override {
+        if (counts) ++counts->starts;
+    }
 };
 
 class PoolTest : public testing_support::WorldFixture {
@@ -91,7 +97,10 @@ TEST_F(PoolTest, GetElementHandsOutTheOldestIdleElementActive) {
 TEST_F(PoolTest, GetElementReparentsKeepingWorldOrLocalPose) {
     auto* other = Make("Other");
     other->transform().SetPosition({0, 100, 0});
-    struct Case { bool worldPositionStays; Vector3 local, worldPos; };
+    struct Case {
+        bool worldPositionStays;
+        Vector3 local, worldPos;
+    };
     const Case cases[] = {{true, {11, -98, 3}, {11, 2, 3}}, {false, {1, 2, 3}, {1, 102, 3}}};
     for (const Case& c : cases) {
         Pool<Rotate> pool(false, kRotor, 1, Home());
@@ -216,7 +225,7 @@ TEST_F(PoolTest, FactoryPoolsRunTheLifecycleOfTheirElements) {
     EXPECT_EQ(0, counts.enables);   // the factory's components woke before the counter was set
     EXPECT_EQ(2, counts.disables);  // then the pool put them to sleep
     Step(1);
-    EXPECT_EQ(0, counts.starts);    // idle elements never start
+    EXPECT_EQ(0, counts.starts);  // idle elements never start
     Tracked* a = pool.GetElement();
     EXPECT_EQ(1, counts.enables);
     Step(1);

@@ -10,10 +10,10 @@
 
 namespace {
 
+using engine::Vector3;
 using ZBGameplay::SmoothDampAngle;
 using ZBGameplay::SmoothDampFloat;
 using ZBGameplay::SmoothDampVector3;
-using engine::Vector3;
 constexpr float kNoCap = std::numeric_limits<float>::infinity();
 
 // One step of the published critically damped spring, written out from its formula.
@@ -39,8 +39,11 @@ struct ReferenceSpring {
 };
 
 TEST(SmoothDampFloat, FollowsTheSpringFrameByFrame) {
-    struct Case { float start, target, smoothTime, dt; };
-    const Case cases[] = {{0, 10, 0.3f, 1 / 60.0f}, {5, -3, 1.0f, 0.02f}, {-2, 2, 0.05f, 0.1f}, {1, 1.5f, 2.0f, 1 / 30.0f}};
+    struct Case {
+        float start, target, smoothTime, dt;
+    };
+    const Case cases[] = {
+        {0, 10, 0.3f, 1 / 60.0f}, {5, -3, 1.0f, 0.02f}, {-2, 2, 0.05f, 0.1f}, {1, 1.5f, 2.0f, 1 / 30.0f}};
     for (const Case& c : cases) {
         SmoothDampFloat smoother(c.start, c.smoothTime);
         ReferenceSpring reference{c.start};
@@ -109,7 +112,9 @@ TEST(SmoothDampFloat, SetSmoothTimeChangesTheResponse) {
 }
 
 TEST(SmoothDampAngle, TakesTheShortWayRound) {
-    struct Case { float start, target, end; };
+    struct Case {
+        float start, target, end;
+    };
     // The value keeps running past 360 or below 0 rather than wrapping; an exact half
     // turn goes up.
     const Case cases[] = {{350, 10, 370}, {10, 350, -10}, {0, 90, 90}, {90, -90, 270}, {-170, 170, -190}};

@@ -5,15 +5,18 @@
 namespace {
 
 TEST(StringUtils, ConvertToConstCase) {
-    struct Case { const char* in; const char* expected; };
+    struct Case {
+        const char* in;
+        const char* expected;
+    };
     const Case cases[] = {
         {"camelCaseName", "CAMEL_CASE_NAME"},
         {"ABCValue", "ABCVALUE"},
         {"my Value", "MY_VALUE"},
         {"PascalCase", "PASCAL_CASE"},
-        {"already_CONST", "ALREADY__CONST"},     // an existing '_' is not taken as a separator
+        {"already_CONST", "ALREADY__CONST"},  // an existing '_' is not taken as a separator
         {"aB", "A_B"},
-        {"aBC", "A_BC"},                          // one separator per lower-case run
+        {"aBC", "A_BC"},  // one separator per lower-case run
         {"  spaced   out  ", "SPACEDOUT"},
         {"tab\tSeparated", "TAB_SEPARATED"},
         {"x1Y", "X1_Y"},

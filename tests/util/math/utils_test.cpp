@@ -36,8 +36,10 @@ float UnwindByTurns(float a) {
 }
 
 TEST(Utils, UnwindAngle) {
-    struct Case { float in, expected; };
-    const Case cases[] = {{540, 180}, {-190, 170}, {180, 180}, {-180, -180}, {181, -179}, {-540, -180},
+    struct Case {
+        float in, expected;
+    };
+    const Case cases[] = {{540, 180}, {-190, 170}, {180, 180}, {-180, -180}, {181, -179},     {-540, -180},
                           {0, 0},     {725, 5},    {-725, -5}, {360, 0},     {179.5f, 179.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
@@ -61,7 +63,9 @@ TEST(Utils, UnwindAngleReturnsAtOnceForHugeOrEndlessAngles) {
 TEST(Utils, EvaluateLerpCurve) {
     const std::vector<float> keys{0, 1, 2};
     const std::vector<float> values{0, 10, 30};
-    struct Case { float key, expected; };
+    struct Case {
+        float key, expected;
+    };
     const Case cases[] = {{1.5f, 20}, {0, 0}, {0.25f, 2.5f}, {1, 10}, {1.999f, 29.98f}, {2, 0}, {-0.1f, 0}, {5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -77,7 +81,10 @@ TEST(Utils, EvaluateLerpCurve) {
 }
 
 TEST(Utils, OrdinalNumber) {
-    struct Case { int n; const char* expected; };
+    struct Case {
+        int n;
+        const char* expected;
+    };
     const Case cases[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {0, "0th"},
                           {10, "10th"},   {11, "11th"},   {12, "12th"},   {13, "13th"},   {19, "19th"},
                           {21, "21st"},   {22, "22nd"},   {23, "23rd"},   {101, "101st"}, {102, "102nd"},

@@ -31,10 +31,13 @@ protected:
 };
 
 TEST_F(MovementRecorderTest, MeasuresDistanceOnAllThreeAxes) {
-    struct Case { Vector3 velocity; float speed; };
+    struct Case {
+        Vector3 velocity;
+        float speed;
+    };
     const Case cases[] = {
-        {{0, -8, 0}, 8},   // falling straight down counts
-        {{3, 0, 4}, 5},    // along the ground
+        {{0, -8, 0}, 8},  // falling straight down counts
+        {{3, 0, 4}, 5},   // along the ground
         {{2, 3, 6}, 7},
         {{0, 0, 0}, 0},
     };

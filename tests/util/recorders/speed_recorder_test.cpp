@@ -24,7 +24,8 @@ protected:
         for (int i = 0; i < frames; ++i) recorder->RecordSpeed(speed(i), dt);
     }
     void FeedConstant(int frames, float speed, float dt = kDt) {
-        Feed(frames, [speed](int) { return speed; }, dt);
+        Feed(
+            frames, [speed](int) { return speed; }, dt);
     }
 
     SpeedRecorder* recorder = nullptr;
@@ -56,15 +57,17 @@ TEST_F(SpeedRecorderTest, TheWindowCoversWholeBucketsBeforeTheOneBeingFilled) {
     Feed(kFramesPerBucket * 10, [](int frame) { return static_cast<float>(frame / kFramesPerBucket + 1); });
     FeedConstant(5, 1000.0f);  // part of bucket 10: never counted
     ASSERT_EQ(10, recorder->BucketIndex());
-    struct Case { float time, expected; };
+    struct Case {
+        float time, expected;
+    };
     const Case cases[] = {
-        {0.0f, 10.0f},                 // the last completed bucket alone
-        {0.2f, 10.0f},                 // still one bucket
-        {0.25f, 9.5f},                 // two: (10 + 9) / 2
-        {1.0f, 8.0f},                  // five: 10..6
-        {30.0f, 5.5f},                 // all ten that exist: 1..10
-        {-0.1f, 10.0f},                // truncated to the same request as 0
-        {-1.0f, 0.0f},                 // nothing asked for
+        {0.0f, 10.0f},   // the last completed bucket alone
+        {0.2f, 10.0f},   // still one bucket
+        {0.25f, 9.5f},   // two: (10 + 9) / 2
+        {1.0f, 8.0f},    // five: 10..6
+        {30.0f, 5.5f},   // all ten that exist: 1..10
+        {-0.1f, 10.0f},  // truncated to the same request as 0
+        {-1.0f, 0.0f},   // nothing asked for
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(c.expected, recorder->AverageSpeedOverTime(c.time)) << c.time;
 }

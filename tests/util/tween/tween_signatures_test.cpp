@@ -30,21 +30,37 @@ using Transform = engine::Transform*;
 using Graphic = engine::Graphic*;
 
 template <class... A>
-concept LerpFloatTakes = requires(A... a) { TimedTaskUtils::LerpFloat(a...); };
+concept LerpFloatTakes = requires(A... a) {
+    TimedTaskUtils::LerpFloat(a...);
+};
 template <class... A>
-concept LerpVectorTakes = requires(A... a) { TimedTaskUtils::LerpVector(a...); };
+concept LerpVectorTakes = requires(A... a) {
+    TimedTaskUtils::LerpVector(a...);
+};
 template <class... A>
-concept LerpColourTakes = requires(A... a) { TimedTaskUtils::LerpColour(a...); };
+concept LerpColourTakes = requires(A... a) {
+    TimedTaskUtils::LerpColour(a...);
+};
 template <class... A>
-concept LerpAlphaTakes = requires(A... a) { TimedTaskUtils::LerpAlpha(a...); };
+concept LerpAlphaTakes = requires(A... a) {
+    TimedTaskUtils::LerpAlpha(a...);
+};
 template <class... A>
-concept MoveToTakes = requires(A... a) { TimedTaskUtils::MoveTo(a...); };
+concept MoveToTakes = requires(A... a) {
+    TimedTaskUtils::MoveTo(a...);
+};
 template <class... A>
-concept RotateTakes = requires(A... a) { TimedTaskUtils::Rotate(a...); };
+concept RotateTakes = requires(A... a) {
+    TimedTaskUtils::Rotate(a...);
+};
 template <class... A>
-concept RotateToTakes = requires(A... a) { TimedTaskUtils::RotateTo(a...); };
+concept RotateToTakes = requires(A... a) {
+    TimedTaskUtils::RotateTo(a...);
+};
 template <class... A>
-concept AutoLerpToTakes = requires(A... a) { AutoExtensions::AutoLerpTo(a...); };
+concept AutoLerpToTakes = requires(A... a) {
+    AutoExtensions::AutoLerpTo(a...);
+};
 
 // LerpFloat: the finished callback comes before the easing.
 static_assert(LerpFloatTakes<float, float, float, FloatCb>);
