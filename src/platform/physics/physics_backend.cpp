@@ -43,8 +43,13 @@ int LayerOf(const GameObject& go) { return (go.layer() >= 0 && go.layer() < 32) 
 
 static void PreTick(btDynamicsWorld* w, btScalar dt) { static_cast<Backend*>(w->getWorldUserInfo())->BeforeSolve(dt); }
 
+// A body without colliders (its own object tagged, no shape to touch) is a point mass:
+// pairing it with anything would only run a narrow phase that can never find a contact.
+static bool IsPointMass(const ObjectTag& t) { return !t.collider && t.body && t.body->colliders.empty(); }
+
 bool TagsInteract(const ObjectTag& a, const ObjectTag& b) {
     if (a.body && a.body == b.body) return false;
+    if (IsPointMass(a) || IsPointMass(b)) return false;
     if (a.group != 0 && a.group == b.group) return false;
     if (LayerCollisionMatrix::GetIgnoreLayerCollision(a.layer, b.layer)) return false;
     if (a.trigger || b.trigger) return a.mobility != Mobility::Static || b.mobility != Mobility::Static;
