@@ -426,7 +426,12 @@ void Backend::RebuildBody(BodyEntry& b) {
                                     HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                     HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
     body.setDamping(0.0f, 0.0f);
-    body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+    // At rest means the body's surface hardly moves: a small body may turn faster than a
+    // big one (a stacked coin rocking at 0.1 rad/s moves its rim by 2 cm/s).
+    btVector3 centre;
+    btScalar radius = 0.0f;
+    shape->getBoundingSphere(centre, radius);
+    body.setSleepingThresholds(kSleepLinear, std::fmax(kSleepAngular, kSleepLinear / std::fmax(radius, 0.05f)));
     body.setGravity(rb.useGravity() && !kinematic ? ToBt(owner.gravity()) : btVector3(0, 0, 0));
     if (!b.colliders.empty()) {
         body.setFriction(b.colliders[0]->collider->friction());
