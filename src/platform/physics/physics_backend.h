@@ -5,6 +5,7 @@
 // entries and components never outlive either side.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -172,7 +173,8 @@ struct Backend {
     std::vector<PendingEvent> pending;  // this step's callbacks, while they are sent
     uint32_t nextSerial = 1;
     std::vector<ColliderEntry*> pendingResolve;
-    std::vector<BodyEntry*> kinematicMoves;  // this step's moving kinematic bodies
+    std::vector<BodyEntry*> kinematicMoves;                   // this step's moving kinematic bodies
+    std::array<std::vector<BodyEntry*>, 8> writeBackByDepth;  // WriteBack's order, by depth in the hierarchy
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     bool jointsDirty = false;
     bool structureDirty = false;  // a shape, body or joint waits to be rebuilt
