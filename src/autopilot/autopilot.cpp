@@ -13,10 +13,12 @@
 #include "economy/upgrades/upgrade_collider.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
+#include "items/pickup_manager.h"
 #include "items/pickupable.h"
 #include "items/props/circle_conveyor.h"
 #include "items/props/revolving_door.h"
 #include "items/props/slide.h"
+#include "levels/order/level_manager.h"
 #include "platform/core/bound_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/project_settings.h"
@@ -171,33 +173,48 @@ bool Autopilot::HandleScreens(engine::InputSystem& input) {
     engine::World& world = *m_world;
     using ZBUserInterface::ScreenManager;
     ZBUserInterface::Screen* top = ScreenManager::Exist() ? ScreenManager::Instance()->GetCurrentScreen() : nullptr;
-    engine::GameObject* screen = nullptr;
-    const char* method = nullptr;
-    if (dynamic_cast<StageCompleteScreen*>(top) || dynamic_cast<LevelCompleteScreen*>(top) ||
-        dynamic_cast<GameOverScreen*>(top)) {
-        if (m_continueAfterRound) screen = &top->gameObject();
-        method = "ResetGame";
-    } else if (dynamic_cast<StartScreen*>(top)) {
-        screen = &top->gameObject();
-        method = "StartGame";
-    } else {
-        m_screenSeen = nullptr;
+    const bool roundOver = dynamic_cast<StageCompleteScreen*>(top) || dynamic_cast<LevelCompleteScreen*>(top) ||
+                           dynamic_cast<GameOverScreen*>(top);
+    if (!roundOver && !dynamic_cast<StartScreen*>(top)) {
+        m_screenSeen = {};
         return false;
     }
     m_finger.Lift(input);
     m_steeredLastFrame = false;
-    if (!screen) return true;
     const double now = world.time().unscaledTime;
-    if (m_screenSeen != screen) {
-        m_screenSeen = screen;
+    if (m_screenSeen.get() != top) {
+        m_screenSeen = top;
         m_screenSince = now;
+        if (roundOver) RecordRound();
     }
+    if (roundOver && !m_continueAfterRound) return true;
     if (now - m_screenSince < static_cast<double>(kScreenButtonDelay) || m_finger.down()) return true;
-    if (TapBoundButton(input, *screen, method)) {
-        if (std::string_view(method) == "StartGame") ++m_stats.roundsStarted;
+    if (TapBoundButton(input, top->gameObject(), roundOver ? "ResetGame" : "StartGame")) {
+        if (!roundOver) ++m_stats.roundsStarted;
         m_screenSince = now;  // and wait again, should the press not have taken
     }
     return true;
+}
+
+void Autopilot::RecordRound() {
+    AutopilotRound round;
+    if (ZBGameplay::LevelManager::Exist()) round.scenario = ZBGameplay::LevelManager::Instance()->LoadedScenarioKey();
+    if (PickupManager::Exist()) {
+        const PickupManager::StageStats& stage = PickupManager::Instance()->stats();
+        round.grabbed = stage.grabbed;
+        round.delivered = stage.landed;
+        round.coinsCollected = stage.coinsCollected;
+    }
+    if (ZBGameplay::BaseBank::Exist()) {
+        ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance();
+        round.moneyEarned = bank->GetMoneyEarned();
+        round.money = bank->Money();
+    }
+    if (const FlockManager* flock = FlockManager::Find()) {
+        round.crowdSize = flock->SizeOfFlock();
+        round.falls = flock->fallsTotal();
+    }
+    m_stats.rounds.push_back(std::move(round));
 }
 
 bool Autopilot::TapBoundButton(engine::InputSystem& input, engine::GameObject& root, const char* method) {
@@ -728,6 +745,18 @@ void Autopilot::WriteReport(engine::ReportWriter& writer) const {
     writer.Set("rounds_started", m_stats.roundsStarted);
     writer.Set("taps", m_stats.taps);
     writer.Set("goal", std::string(AutopilotGoalName(m_goal)));
+    writer.EmptyList("rounds");
+    for (const AutopilotRound& r : m_stats.rounds) {
+        engine::ReportWriter& entry = writer.AppendToList("rounds");
+        entry.Set("scenario", r.scenario);
+        entry.Set("grabbed", r.grabbed);
+        entry.Set("delivered", r.delivered);
+        entry.Set("coins_collected", r.coinsCollected);
+        entry.Set("money_earned", r.moneyEarned);
+        entry.Set("money", r.money);
+        entry.Set("crowd_size", r.crowdSize);
+        entry.Set("falls", r.falls);
+    }
 }
 
 void RegisterAutopilotReport() {

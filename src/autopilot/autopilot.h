@@ -34,11 +34,24 @@
 #include "platform/physics/bounds.h"
 
 namespace engine {
+class Component;
 class GameObject;
 class ReportWriter;
 class World;
 }  // namespace engine
 class FlockAgentPawn;
+
+// What one round the autopilot played came to, taken when its end screen comes up.
+struct AutopilotRound {
+    std::string scenario;  // the stage played ("l0s0")
+    int grabbed = 0;       // distinct goods taken
+    int delivered = 0;     // goods landed in the truck's bin
+    int coinsCollected = 0;
+    int64_t moneyEarned = 0;  // since the round started
+    int64_t money = 0;        // the bank at the end
+    int crowdSize = 0;
+    int falls = 0;
+};
 
 struct AutopilotStats {
     double distanceWalked = 0.0;  // the leader's horizontal path while it was steered
@@ -47,6 +60,7 @@ struct AutopilotStats {
     int upgradesBought = 0;
     int roundsStarted = 0;
     int64_t taps = 0;
+    std::vector<AutopilotRound> rounds;
 
     int Decisions(AutopilotGoal goal) const { return decisions[static_cast<size_t>(goal)]; }
 };
@@ -106,6 +120,7 @@ private:
 
     // --- screens ---
     bool HandleScreens(engine::InputSystem& input);
+    void RecordRound();
     bool TapBoundButton(engine::InputSystem& input, engine::GameObject& root, const char* method);
     bool TapObject(engine::InputSystem& input, engine::GameObject& target);
     engine::Vector2 ChooseAnchor();
@@ -138,7 +153,7 @@ private:
     bool m_continueAfterRound = true;
 
     // Screens: the one on top, and since when.
-    const void* m_screenSeen = nullptr;
+    engine::Handle<engine::Component> m_screenSeen;
     double m_screenSince = 0.0;
 
     // The round being driven (a new leader is a new round).

@@ -20,7 +20,7 @@ AutopilotGoal DecideGoal(const AutopilotSituation& s, AutopilotGoal current, con
     }
     const bool full = s.totalHands > 0 && static_cast<float>(s.occupiedHands) >=
                                               tuning.fullHandsFraction * static_cast<float>(s.totalHands);
-    if (hasTruck && carrying && (full || (current == AutopilotGoal::Truck && !s.deliveryFinished))) {
+    if (hasTruck && carrying && !s.deliveryFinished && (full || current == AutopilotGoal::Truck)) {
         return AutopilotGoal::Truck;
     }
     if (s.upgradeAffordable && !s.upgradeVisited && s.secondsToUpgrade >= 0.0f &&

@@ -5,7 +5,7 @@
 //  1. carrying goods and the time left would not get them to the truck with a margin:
 //     the truck (time short);
 //  2. the crowd's hands are nearly all full: the truck, and it stays the goal until the
-//     goods are handed over (or nothing is carried any more);
+//     goods are handed over (nothing is carried any more, or the truck takes no more);
 //  3. an upgrade can be paid for, the area is near enough and the round long enough
 //     for the detour: the upgrade area (once per round);
 //  4. goods the crowd can carry are left: the best cluster of them;
