@@ -117,6 +117,11 @@ protected:
         FlockManager* flock = FlockManager::Find();
         return flock ? flock->GetPlayerPawn() : nullptr;
     }
+    // The leader once the autopilot has pressed play and the round is on; null if it never is.
+    FlockAgentPawn* WaitForTheRound() {
+        for (int i = 0; i < 600 && !RoundRunning(); ++i) Step(GameRunner::kHeadlessFrameTime);
+        return RoundRunning() ? Leader() : nullptr;
+    }
     bool RoundRunning() {
         const auto* control = world().FindObjectOfType<FlockPlayerController>();
         return control && control->canMove();
@@ -131,9 +136,7 @@ protected:
 // see: it sits on the crowd's own layer, which the planner walks through (shoppers
 // move aside). Only noticing that it does not get anywhere gets the leader past it.
 TEST_F(AutoplayInProcessTest, ALeaderFacingAWallItCannotSeeNoticesItIsStuckAndFindsAWayRound) {
-    for (int i = 0; i < 600 && !RoundRunning(); ++i) Step(GameRunner::kHeadlessFrameTime);
-    ASSERT_TRUE(RoundRunning());
-    FlockAgentPawn* leader = Leader();
+    FlockAgentPawn* leader = WaitForTheRound();
     ASSERT_NE(leader, nullptr);
     const engine::Vector3 start = leader->GetPosition();
     engine::GameObject* wall = world().CreateGameObject("UnseenWall");
@@ -151,9 +154,7 @@ TEST_F(AutoplayInProcessTest, ALeaderFacingAWallItCannotSeeNoticesItIsStuckAndFi
 
 // Pressed against the shop's side wall, facing it: the leader turns away and plays on.
 TEST_F(AutoplayInProcessTest, ALeaderPlacedAgainstTheSideWallTurnsAwayAndGoesOn) {
-    for (int i = 0; i < 600 && !RoundRunning(); ++i) Step(GameRunner::kHeadlessFrameTime);
-    ASSERT_TRUE(RoundRunning());
-    FlockAgentPawn* leader = Leader();
+    FlockAgentPawn* leader = WaitForTheRound();
     ASSERT_NE(leader, nullptr);
     // The wall on the left of the start: the Wall collider furthest to the left there.
     const engine::Vector3 start = leader->GetPosition();
