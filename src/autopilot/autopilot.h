@@ -56,7 +56,7 @@ struct AutopilotRound {
 struct AutopilotStats {
     double distanceWalked = 0.0;  // the leader's horizontal path while it was steered
     int timesStuck = 0;
-    std::array<int, 5> decisions{};  // per AutopilotGoal: how often it became the goal
+    std::array<int, 6> decisions{};  // per AutopilotGoal: how often it became the goal
     int upgradesBought = 0;
     int roundsStarted = 0;
     int64_t taps = 0;
@@ -120,6 +120,7 @@ private:
 
     // --- screens ---
     bool HandleScreens(engine::InputSystem& input);
+    bool HandlePopUp(engine::InputSystem& input);
     void RecordRound();
     bool TapBoundButton(engine::InputSystem& input, engine::GameObject& root, const char* method);
     bool TapObject(engine::InputSystem& input, engine::GameObject& target);
@@ -133,6 +134,8 @@ private:
     void MarkHazards();
     void Sense(engine::Vector3 leaderPosition);
     Cluster BestCluster(engine::Vector3 leaderPosition) const;
+    // The waiting coins nearest the leader (not among the visited spots).
+    Cluster NearestCoins(engine::Vector3 leaderPosition) const;
     bool UpgradeWanted(std::vector<UpgradeOption>& options, std::string& choice) const;
     void ChooseGoal(engine::Vector3 leaderPosition);
     void SetGoal(AutopilotGoal goal, engine::Vector3 target);
@@ -154,6 +157,9 @@ private:
 
     // Screens: the one on top, and since when.
     engine::Handle<engine::Component> m_screenSeen;
+    engine::Handle<engine::Component> m_popUpSeen;
+    double m_popUpSince = 0.0;
+    double m_lastPopUpScan = -1.0;
     double m_screenSince = 0.0;
 
     // The round being driven (a new leader is a new round).
@@ -169,6 +175,7 @@ private:
     // What it sees.
     AutopilotSituation m_situation;
     Cluster m_cluster;
+    Cluster m_coins;
     bool m_haveTruck = false;
     engine::Bounds m_truckZone;
     bool m_haveUpgradeArea = false;

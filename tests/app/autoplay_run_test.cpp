@@ -60,6 +60,18 @@ TEST_P(AutoplaySeedTest, EveryRoundOfTheFirstStagesDeliversGoodsAndEarnsMoney) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplaySeedTest, ::testing::Values(1u, 2u, 3u, 17u, 1234567u));
 
+// The first level's end brings up the level-complete screen and, over it, the pop-up
+// offering a new look: the autopilot answers it and plays on into the next level.
+TEST(AutoplayRunTest, ItPressesOnPastTheLevelCompleteScreenAndThePopUpOverIt) {
+    testing_support::TempDir data("aislemob-autoplay-levels");
+    const nlohmann::json report = RunAutoplay(data, 4, 192.0);
+    const nlohmann::json& autoplay = report["autoplay"];
+    ASSERT_EQ(autoplay["rounds"].size(), 3u) << autoplay.dump(2);
+    EXPECT_EQ(autoplay["rounds"][2]["scenario"], "l1s0");
+    EXPECT_GE(autoplay["rounds"][2]["delivered"].get<int>(), 10);
+    EXPECT_EQ(report["errors"], nlohmann::json::array());
+}
+
 TEST(AutoplayRunTest, TheSameSeedPlaysTheSameRound) {
     testing_support::TempDir first("aislemob-autoplay-a"), second("aislemob-autoplay-b");
     const std::string a = RunAutoplay(first, 11, 70.0).dump(2);

@@ -103,6 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                  s.timeLeft = 22.0f;
              },
              AutopilotGoal::Goods, AutopilotGoal::Goods},
+        Case{"coins waiting a short walk away: coins", [](AutopilotSituation& s) { s.secondsToCoins = 2.0f; },
+             AutopilotGoal::Goods, AutopilotGoal::Coins},
+        Case{"coins too far: goods", [](AutopilotSituation& s) { s.secondsToCoins = 6.0f; }, AutopilotGoal::Goods,
+             AutopilotGoal::Goods},
+        Case{"full carriers go to the truck, not for coins",
+             [](AutopilotSituation& s) {
+                 s.secondsToCoins = 1.0f;
+                 s.occupiedHands = 20;
+             },
+             AutopilotGoal::Goods, AutopilotGoal::Truck},
         Case{"full carriers beat an affordable upgrade",
              [](AutopilotSituation& s) {
                  s.upgradeAffordable = true;
@@ -116,6 +126,7 @@ TEST(AutopilotGoalNameTest, NamesEveryGoalAsTheReportDoes) {
     EXPECT_EQ(AutopilotGoalName(AutopilotGoal::Truck), "truck");
     EXPECT_EQ(AutopilotGoalName(AutopilotGoal::Upgrade), "upgrade");
     EXPECT_EQ(AutopilotGoalName(AutopilotGoal::Unstick), "unstick");
+    EXPECT_EQ(AutopilotGoalName(AutopilotGoal::Coins), "coins");
     EXPECT_EQ(AutopilotGoalName(AutopilotGoal::None), "none");
 }
 
