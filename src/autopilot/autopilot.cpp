@@ -753,12 +753,31 @@ engine::Vector3 Autopilot::NextWaypoint(engine::Vector3 leaderPosition) {
         m_path.erase(m_path.begin());
     }
     if (m_path.empty()) return m_target;
-    // The furthest of the next cells that can be walked to in a straight line.
+    // The furthest of the next cells that can be walked to in a straight line, without
+    // crossing costlier floor (a prop's surroundings) than the path itself goes over.
     const size_t last = std::min(m_path.size(), size_t{12}) - 1;
+    std::array<float, 12> pathCost{};  // the highest cost of the path up to each cell
+    for (size_t i = 0; i <= last; ++i) {
+        pathCost[i] = std::max(i > 0 ? pathCost[i - 1] : 0.0f, m_grid.ExtraCost(m_grid.CellAt(m_path[i])));
+    }
     for (size_t i = last; i > 0; --i) {
-        if (ClearLine(leaderPosition, m_path[i], kProbeRadius)) return m_path[i];
+        if (MaxCostAlong(leaderPosition, m_path[i]) <= pathCost[i] &&
+            ClearLine(leaderPosition, m_path[i], kProbeRadius)) {
+            return m_path[i];
+        }
     }
     return m_path.front();
+}
+
+float Autopilot::MaxCostAlong(engine::Vector3 from, engine::Vector3 to) const {
+    const float length = FlatDistance(from, to);
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / (kCellSize * 0.5f))));
+    float cost = 0.0f;
+    for (int k = 0; k <= samples; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(samples);
+        cost = std::max(cost, m_grid.ExtraCost(m_grid.CellAt(from + (to - from) * t)));
+    }
+    return cost;
 }
 
 bool Autopilot::ClearLine(engine::Vector3 from, engine::Vector3 to, float radius) const {

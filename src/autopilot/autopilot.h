@@ -144,6 +144,8 @@ private:
     void Unstick(engine::Vector3 leaderPosition);
     engine::Vector3 NextWaypoint(engine::Vector3 leaderPosition);
     bool ClearLine(engine::Vector3 from, engine::Vector3 to, float radius) const;
+    // The highest extra planning cost of the cells a straight line crosses.
+    float MaxCostAlong(engine::Vector3 from, engine::Vector3 to) const;
     float ClearDistance(engine::Vector3 from, engine::Vector3 direction, float maxDistance) const;
     float WalkSeconds(engine::Vector3 from, engine::Vector3 to) const;
     float CameraYaw() const;

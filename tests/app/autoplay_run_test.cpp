@@ -10,6 +10,7 @@
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
 #include "game_runner.h"
+#include "items/props/slide.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/project_settings.h"
@@ -162,6 +163,34 @@ TEST_F(AutoplayInProcessTest, ALeaderFacingAWallItCannotSeeNoticesItIsStuckAndFi
     EXPECT_GE(pilot->stats().timesStuck, 1);
     EXPECT_GE(pilot->stats().Decisions(AutopilotGoal::Unstick), 1);
     EXPECT_GT(m_furthestZ, start.z + 4.0f) << "the leader got past the wall";
+}
+
+// A slide put across the open floor ahead, before the round starts: the autopilot finds
+// it among the props that throw shoppers over and leads the crowd round it.
+TEST_F(AutoplayInProcessTest, ItLeadsTheCrowdRoundASlideInItsWay) {
+    Step(0.5);  // the stage is in, the start screen up
+    FlockAgentPawn* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    const engine::Vector3 start = leader->GetPosition();
+    engine::GameObject* prop = world().CreateGameObject("Slide");
+    prop->transform().SetPosition({start.x, 0.5f, start.z + 5.0f});
+    auto* box = prop->AddComponent<engine::BoxCollider>();
+    box->SetSize({3.0f, 1.0f, 2.0f});
+    box->SetIsTrigger(true);
+    prop->AddComponent<Slide>();
+    const engine::Bounds slide = box->bounds();
+
+    ASSERT_NE(WaitForTheRound(), nullptr);
+    float nearest = 1e9f;
+    for (int i = 0; i < 600; ++i) {
+        Step(GameRunner::kHeadlessFrameTime);
+        const engine::Vector3 p = Leader()->GetPosition();
+        const float dx = std::max(std::abs(p.x - slide.center.x) - slide.extents.x, 0.0f);
+        const float dz = std::max(std::abs(p.z - slide.center.z) - slide.extents.z, 0.0f);
+        nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+    }
+    EXPECT_GT(m_furthestZ, slide.max().z + 3.0f) << "past it";
+    EXPECT_GT(nearest, 0.5f) << "the leader kept off the slide";
 }
 
 // Pressed against the shop's side wall, facing it: the leader turns away and plays on.
