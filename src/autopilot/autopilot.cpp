@@ -606,17 +606,20 @@ bool Autopilot::UpgradeWanted(std::vector<UpgradeOption>& options, std::string& 
         const std::string& name = b->m_upgradeType;
         if (!upgrades.IsRegistered(name) || upgrades.IsAtLevelCap(name)) continue;
         const int64_t cost = upgrades.GetCost(name);
-        if (cost > money) continue;
-        options.push_back({name, upgrades.GetLevel(name), cost});
+        options.push_back({name, upgrades.GetLevel(name), cost, cost <= money});
     }
-    if (options.empty()) return false;
     if (m_chooser) {
         choice = m_chooser(options);
     } else {
-        const auto cheapest = std::min_element(options.begin(), options.end(),
-                                               [](const auto& a, const auto& b) { return a.cost < b.cost; });
-        choice = cheapest->name;
+        const UpgradeOption* cheapest = nullptr;
+        for (const UpgradeOption& o : options) {
+            if (o.affordable && (!cheapest || o.cost < cheapest->cost)) cheapest = &o;
+        }
+        if (cheapest) choice = cheapest->name;
     }
+    const auto chosen =
+        std::find_if(options.begin(), options.end(), [&](const UpgradeOption& o) { return o.name == choice; });
+    if (chosen == options.end() || !chosen->affordable) choice.clear();
     return !choice.empty();
 }
 

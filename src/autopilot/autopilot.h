@@ -77,14 +77,17 @@ public:
     static constexpr float kUnstickSeconds = 0.9f;     // the back-off after a stuck
     static constexpr float kScreenButtonDelay = 1.0f;  // a player reads the screen first
 
-    // One upgrade the bank can pay for now.
+    // One upgrade of the panel that is not at its cap, in panel order.
     struct UpgradeOption {
         std::string name;
         int level = 0;
-        int64_t cost = 0;
+        int64_t cost = 0;         // of its next level
+        bool affordable = false;  // the bank can pay for it now
     };
-    // Picks the upgrade to buy among the affordable ones; empty buys nothing. Without
-    // one the cheapest is bought (the first in the panel on a tie).
+    // Picks the upgrade to buy next; empty, or one the bank cannot pay for (saving up
+    // for it), buys nothing now. Asked whenever the autopilot considers the upgrade area
+    // and before every purchase there, so it may be asked several times for one buy.
+    // Without one the cheapest affordable upgrade is bought (the first in the panel on a tie).
     using UpgradeChooser = std::function<std::string(const std::vector<UpgradeOption>&)>;
 
     // Makes a new autopilot the world's input source (replacing any other) and returns it.

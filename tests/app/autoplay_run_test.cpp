@@ -9,6 +9,7 @@
 #include "crowd/control/flock_player_controller.h"
 #include "crowd/flock/flock_manager.h"
 #include "crowd/pawn/flock_agent_pawn.h"
+#include "economy/upgrades/upgrade_manager.h"
 #include "game_runner.h"
 #include "items/props/slide.h"
 #include "platform/core/game_object.h"
@@ -109,7 +110,7 @@ protected:
         o.headless = true;
         o.autoplay = true;
         o.seed = 3;
-        o.money = 0;  // nothing to buy: straight for the goods
+        o.money = StartingMoney();
         o.dataDir = m_data.path();
         m_runner = std::make_unique<GameRunner>(o);
         std::string error;
@@ -119,6 +120,8 @@ protected:
         std::string error;
         EXPECT_TRUE(m_runner->ShutDown(error)) << error;
     }
+    // Nothing to buy by default: straight for the goods.
+    virtual int64_t StartingMoney() const { return 0; }
     engine::World& world() { return *m_runner->world(); }
     void Step(double seconds) {
         for (double end = world().time().time + seconds; world().time().time + 1e-9 < end;) {
@@ -191,6 +194,45 @@ TEST_F(AutoplayInProcessTest, ItLeadsTheCrowdRoundASlideInItsWay) {
     }
     EXPECT_GT(m_furthestZ, slide.max().z + 3.0f) << "past it";
     EXPECT_GT(nearest, 0.5f) << "the leader kept off the slide";
+}
+
+// With money for several upgrades, whoever drives the autopilot says what to buy.
+class AutoplayPolicyTest : public AutoplayInProcessTest {
+protected:
+    int64_t StartingMoney() const override { return 400; }
+    int Level(const std::string& name) { return ZBGameplay::UpgradeManager::Instance()->GetLevel(name); }
+};
+
+TEST_F(AutoplayPolicyTest, TheChooserDecidesWhatIsBoughtOnTheUpgradeArea) {
+    Autopilot* pilot = Autopilot::Of(world());
+    ASSERT_NE(pilot, nullptr);
+    pilot->SetUpgradeChooser([](const std::vector<Autopilot::UpgradeOption>& options) -> std::string {
+        for (const auto& o : options) {
+            if (o.name == "workers" && o.affordable) return o.name;
+        }
+        return {};
+    });
+    Step(15.0);
+    EXPECT_GE(pilot->stats().upgradesBought, 2) << "400 pays for more than one level of workers";
+    EXPECT_EQ(Level("workers"), pilot->stats().upgradesBought);
+    EXPECT_EQ(Level("capacity"), 0);
+    EXPECT_EQ(Level("speed"), 0);
+}
+
+TEST_F(AutoplayPolicyTest, AChooserThatSavesUpBuysNothingAndMakesNoDetour) {
+    Autopilot* pilot = Autopilot::Of(world());
+    ASSERT_NE(pilot, nullptr);
+    std::vector<Autopilot::UpgradeOption> seen;
+    pilot->SetUpgradeChooser([&seen](const std::vector<Autopilot::UpgradeOption>& options) {
+        seen = options;
+        return std::string("capacity-that-does-not-exist");
+    });
+    Step(15.0);
+    EXPECT_EQ(pilot->stats().upgradesBought, 0);
+    EXPECT_EQ(pilot->stats().Decisions(AutopilotGoal::Upgrade), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& o : seen) EXPECT_TRUE(o.affordable) << o.name;
+    EXPECT_EQ(Level("capacity") + Level("speed") + Level("workers"), 0);
 }
 
 // Pressed against the shop's side wall, facing it: the leader turns away and plays on.
