@@ -11,10 +11,11 @@
 //   ... run frames ...
 //   pilot.stats().distanceWalked
 //
-// Each frame, before the input is read: finish a tap, handle the screen on top (play,
-// continue), else drive: sense (every kSenseInterval), decide the goal
-// (autopilot_decision.h), plan a path on the floor grid (nav_grid.h, filled by physics
-// queries) and drag the finger along it; a leader that is steered and does not move
+// Each frame, before the input is read: finish a tap, answer a pop-up (close, collect,
+// no thanks, resume; never an advert), handle the screen on top (play, continue), else
+// drive: sense (every kSenseInterval), decide the goal (autopilot_decision.h), plan a
+// path on the floor grid (nav_grid.h, filled by physics queries, costlier round props
+// that knock shoppers over) and drag the finger along it; a leader that is steered and does not move
 // (stuck_detector.h) backs off in a free direction and avoids that spot afterwards.
 // Everything it reads is the world's, in the world's order, and it draws no random
 // numbers, so a seed reproduces the run.
