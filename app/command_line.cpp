@@ -94,6 +94,8 @@ const char* UsageText() {
            "  --stage S           start on stage S of that level\n"
            "  --money N           set the bank's balance to N at start-up and store it\n"
            "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
+           "  --autoplay          a built-in player drives the finger: plays, steers the leader to\n"
+           "                      the goods, the truck and the upgrade area, goes on after each round\n"
            "  --help              show this text\n";
 }
 
@@ -120,6 +122,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fixedStep = true;
         } else if (a == "--read-only") {
             o.readOnly = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -193,6 +197,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.level.has_value() != o.stage.has_value()) return fail("--level and --stage go together");
     if (!o.recordPath.empty() && o.recordPath == o.inputPath)
         return fail("--record: '" + o.recordPath + "' is the --input file; record to another file");
+    if (o.autoplay && !o.inputPath.empty()) return fail("--autoplay and --input both drive the finger: give one");
     if (o.readOnly && o.dataDir.empty()) return fail("--read-only needs --data-dir DIR (the folder to share)");
     return r;
 }
