@@ -8,6 +8,7 @@
 
 #include "balance/balance_command_line.h"
 #include "balance/balance_run.h"
+#include "game_runner.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     }
     // The game's chatter would break the progress bar; its errors still show, and count.
     engine::Log::SetInfoEcho(false);
+    // Ctrl-C ends every seed's run after its frame; what was played is still written.
+    GameRunner::InstallSignalHandlers();
     const BalanceCommandLine& o = parsed.options;
     const BalanceRunResult result = RunBalance(o, stderr, ::isatty(STDERR_FILENO) != 0);
     for (const std::string& e : result.errors) std::fprintf(stderr, "aislemob-balance: %s\n", e.c_str());

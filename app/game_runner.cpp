@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +74,23 @@ void GameRunner::RequestQuit(int signal) {
 }
 
 int GameRunner::QuitSignal() { return g_quitSignal; }
+
+namespace {
+void OnQuitSignal(int signal) {
+    if (GameRunner::QuitSignal() != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    GameRunner::RequestQuit(signal);
+}
+}  // namespace
+
+void GameRunner::InstallSignalHandlers() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool GameRunner::Interrupted(std::string& error) const {
     if (!engine::Application::QuitRequested()) return false;

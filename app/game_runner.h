@@ -47,6 +47,10 @@ public:
     static void RequestQuit(int signal = 0);
     // The signal that asked to quit (0 when none did); async-signal-safe.
     static int QuitSignal();
+    // The first SIGINT or SIGTERM asks the run to stop at the next frame or start-up
+    // step, so the report is still written; a second one ends the process at once. A
+    // file grown past the size limit is a failed write rather than the end of the process.
+    static void InstallSignalHandlers();
     // The window's drawing; null in a headless run without a screenshot.
     engine::RenderSystem* render() const { return m_render; }
     // Steps the loop by this clock's real time instead of the fixed frame time (unless

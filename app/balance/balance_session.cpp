@@ -1,7 +1,5 @@
 #include "balance_session.h"
 
-#include <nlohmann/json.hpp>
-
 #include "autopilot/autopilot.h"
 #include "economy/bank/base_bank.h"
 #include "economy/upgrades/upgrade_button.h"
@@ -9,6 +7,7 @@
 #include "flow/events/subscription.h"
 #include "flow/gameplay_events.h"
 #include "game_runner.h"
+#include "platform/core/asset_node.h"
 #include "platform/core/bound_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -32,11 +31,9 @@ constexpr double kEndScreenPatience = 3.0;
 constexpr int kMaxPurchasesPerVisit = 200;
 constexpr double kFramesPerSecond = 60.0;
 
-int64_t ReadInt(const nlohmann::json& report, const char* section, const char* field) {
-    auto s = report.find(section);
-    if (s == report.end() || !s->is_object()) return 0;
-    auto f = s->find(field);
-    return f != s->end() && f->is_number_integer() ? f->get<int64_t>() : 0;
+int64_t ReadInt(const engine::AssetNode& report, const char* section, const char* field) {
+    const engine::AssetNode value = report[section][field];
+    return value.FitsInt64() ? value.AsInt() : 0;
 }
 
 std::vector<UpgradeOffer> Offers() {
@@ -133,7 +130,7 @@ private:
     }
 
     void FinishRound(engine::World& world) {
-        const nlohmann::json report = nlohmann::json::parse(m_runner.ReportJson(), nullptr, false);
+        const engine::AssetNode report = engine::AssetNode::Parse(m_runner.ReportJson(), nullptr);
         RoundRow row;
         row.seed = m_options.seed;
         row.round = static_cast<int>(m_result.rows.size()) + 1;

@@ -1,10 +1,8 @@
 #include "upgrade_policy.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
-
+#include "platform/core/asset_node.h"
 #include "platform/core/file_read.h"
-#include "platform/core/json_text.h"
 
 namespace {
 
@@ -69,24 +67,24 @@ std::optional<UpgradePolicy> UpgradePolicy::Parse(const std::string& value, std:
     if (value == "round-robin") return Make(Kind::RoundRobin);
     std::string text, where;
     if (!ListText(value, text, where, error)) return std::nullopt;
-    nlohmann::json doc;
-    const engine::JsonText::ParseOutcome parsed = engine::JsonText::Parse(text, doc);
-    if (!parsed.ok()) {
-        error = where + " is not valid JSON: " + parsed.message;
+    std::string parseError;
+    const engine::AssetNode doc = engine::AssetNode::Parse(text, &parseError);
+    if (!doc.exists()) {
+        error = where + " is not valid JSON: " + parseError;
         return std::nullopt;
     }
-    if (!doc.is_array() || doc.empty()) {
+    if (!doc.IsArray() || doc.size() == 0) {
         error = where + " must be a non-empty JSON list of upgrades such as [\"workers\", \"speed\"]";
         return std::nullopt;
     }
     std::vector<std::string> names;
     for (size_t i = 0; i < doc.size(); ++i) {
         const std::string entry = "entry " + std::to_string(i);
-        if (!doc[i].is_string() || !IsUpgrade(doc[i].get<std::string>())) {
-            error = where + ": " + entry + " (" + doc[i].dump() + ") is not one of capacity, speed, workers";
+        if (!doc[i].IsString() || !IsUpgrade(doc[i].AsString())) {
+            error = where + ": " + entry + " (" + doc[i].Dump() + ") is not one of capacity, speed, workers";
             return std::nullopt;
         }
-        const std::string name = doc[i].get<std::string>();
+        const std::string name = doc[i].AsString();
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             error = where + ": " + entry + " lists '" + name + "' a second time";
             return std::nullopt;
@@ -135,7 +133,12 @@ std::string UpgradePolicy::Describe() const {
         case Kind::Cheapest: return "cheapest";
         case Kind::WorkersFirst: return "workers-first";
         case Kind::RoundRobin: return "round-robin";
-        case Kind::Priorities: return nlohmann::json(m_order).dump();
+        case Kind::Priorities: {
+            // The names are the upgrades' own: nothing in them needs escaping.
+            std::string list = "[";
+            for (const std::string& name : m_order) list += (list.size() > 1 ? ",\"" : "\"") + name + "\"";
+            return list + "]";
+        }
     }
     return {};
 }
