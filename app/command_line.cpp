@@ -95,7 +95,8 @@ const char* UsageText() {
            "  --money N           set the bank's balance to N at start-up and store it\n"
            "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
            "  --autoplay          a built-in player drives the finger: plays, steers the leader to\n"
-           "                      the goods, the truck and the upgrade area, goes on after each round\n"
+           "                      the goods, the truck and the upgrade area, goes on after each round;\n"
+           "                      --report gains \"autoplay\" (distance walked, times stuck, decisions)\n"
            "  --help              show this text\n";
 }
 

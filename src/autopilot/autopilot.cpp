@@ -13,10 +13,13 @@
 #include "economy/upgrades/upgrade_collider.h"
 #include "economy/upgrades/upgrade_manager.h"
 #include "flow/config/config_params.h"
+#include "items/coin.h"
+#include "items/pickup_manager.h"
 #include "items/pickupable.h"
 #include "items/props/circle_conveyor.h"
 #include "items/props/revolving_door.h"
 #include "items/props/slide.h"
+#include "levels/order/level_manager.h"
 #include "platform/core/bound_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/project_settings.h"
@@ -25,6 +28,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/publisher/pop_up_base.h"
 #include "platform/render/camera.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
@@ -63,9 +67,10 @@ constexpr float kArriveDistance = 1.2f;   // at a cluster's approach point
 constexpr float kWaypointReached = 0.6f;  // a path cell passed
 constexpr float kProbeHeight = 0.6f;      // above the floor, for the line checks
 constexpr float kProbeRadius = 0.35f;
-constexpr float kTruckPatience = 4.0f;    // seconds at the truck without a delivery
+constexpr float kTruckPatience = 2.0f;    // seconds at the truck without a delivery
 constexpr float kUpgradePatience = 5.0f;  // seconds on the area without the panel
 constexpr float kUpgradeTapGap = 0.4f;
+constexpr float kCoinSpotMemory = 3.0f;  // seconds a reached coin is left to the crowd
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) { return Flat(a - b).magnitude(); }
@@ -169,35 +174,86 @@ void Autopilot::Poll(engine::InputSystem& input, const engine::World& world) {
 
 bool Autopilot::HandleScreens(engine::InputSystem& input) {
     engine::World& world = *m_world;
+    if (HandlePopUp(input)) return true;
     using ZBUserInterface::ScreenManager;
     ZBUserInterface::Screen* top = ScreenManager::Exist() ? ScreenManager::Instance()->GetCurrentScreen() : nullptr;
-    engine::GameObject* screen = nullptr;
-    const char* method = nullptr;
-    if (dynamic_cast<StageCompleteScreen*>(top) || dynamic_cast<LevelCompleteScreen*>(top) ||
-        dynamic_cast<GameOverScreen*>(top)) {
-        if (m_continueAfterRound) screen = &top->gameObject();
-        method = "ResetGame";
-    } else if (dynamic_cast<StartScreen*>(top)) {
-        screen = &top->gameObject();
-        method = "StartGame";
-    } else {
-        m_screenSeen = nullptr;
+    const bool roundOver = dynamic_cast<StageCompleteScreen*>(top) || dynamic_cast<LevelCompleteScreen*>(top) ||
+                           dynamic_cast<GameOverScreen*>(top);
+    if (!roundOver && !dynamic_cast<StartScreen*>(top)) {
+        m_screenSeen = {};
         return false;
     }
     m_finger.Lift(input);
     m_steeredLastFrame = false;
-    if (!screen) return true;
     const double now = world.time().unscaledTime;
-    if (m_screenSeen != screen) {
-        m_screenSeen = screen;
+    if (m_screenSeen.get() != top) {
+        m_screenSeen = top;
         m_screenSince = now;
+        if (roundOver) RecordRound();
     }
+    if (roundOver && !m_continueAfterRound) return true;
     if (now - m_screenSince < static_cast<double>(kScreenButtonDelay) || m_finger.down()) return true;
-    if (TapBoundButton(input, *screen, method)) {
-        if (std::string_view(method) == "StartGame") ++m_stats.roundsStarted;
+    if (TapBoundButton(input, top->gameObject(), roundOver ? "ResetGame" : "StartGame")) {
+        if (!roundOver) ++m_stats.roundsStarted;
         m_screenSince = now;  // and wait again, should the press not have taken
     }
     return true;
+}
+
+// A pop-up over the game (a reward, an unlock, offline earnings, the pause panel) is
+// answered the plain way: close, collect, no thanks, resume; never an advert.
+bool Autopilot::HandlePopUp(engine::InputSystem& input) {
+    static constexpr const char* kPlainAnswers[] = {"OnCloseButtonPressed", "OnContinueButtonPressed",
+                                                    "OnNoThanksPressed", "OnResumePressed", "OnClosePressed"};
+    // Looking for one means walking every object, so not in every frame while none is up.
+    const double now = m_world->time().unscaledTime;
+    if (!m_popUpSeen && m_lastPopUpScan >= 0.0 && now - m_lastPopUpScan < static_cast<double>(kSenseInterval)) {
+        return false;
+    }
+    m_lastPopUpScan = now;
+    engine::PopUpBase* top = nullptr;
+    for (engine::PopUpBase* popUp : m_world->FindObjectsOfType<engine::PopUpBase>()) {
+        if (popUp->IsShowing()) top = popUp;
+    }
+    if (!top) {
+        m_popUpSeen = {};
+        return false;
+    }
+    m_finger.Lift(input);
+    m_steeredLastFrame = false;
+    if (m_popUpSeen.get() != top) {
+        m_popUpSeen = top;
+        m_popUpSince = now;
+    }
+    if (now - m_popUpSince < static_cast<double>(kScreenButtonDelay) || m_finger.down()) return true;
+    for (const char* answer : kPlainAnswers) {
+        if (TapBoundButton(input, top->gameObject(), answer)) {
+            m_popUpSince = now;
+            break;
+        }
+    }
+    return true;
+}
+
+void Autopilot::RecordRound() {
+    AutopilotRound round;
+    if (ZBGameplay::LevelManager::Exist()) round.scenario = ZBGameplay::LevelManager::Instance()->LoadedScenarioKey();
+    if (PickupManager::Exist()) {
+        const PickupManager::StageStats& stage = PickupManager::Instance()->stats();
+        round.grabbed = stage.grabbed;
+        round.delivered = stage.landed;
+        round.coinsCollected = stage.coinsCollected;
+    }
+    if (ZBGameplay::BaseBank::Exist()) {
+        ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance();
+        round.moneyEarned = bank->GetMoneyEarned();
+        round.money = bank->Money();
+    }
+    if (const FlockManager* flock = FlockManager::Find()) {
+        round.crowdSize = flock->SizeOfFlock();
+        round.falls = flock->fallsTotal();
+    }
+    m_stats.rounds.push_back(std::move(round));
 }
 
 bool Autopilot::TapBoundButton(engine::InputSystem& input, engine::GameObject& root, const char* method) {
@@ -445,6 +501,8 @@ void Autopilot::Sense(engine::Vector3 leaderPosition) {
         if (!again.valid || FlatDistance(again.centre, m_cluster.centre) > kClusterRadius) m_cluster = best;
     }
     s.hasGoods = m_cluster.valid;
+    m_coins = NearestCoins(leaderPosition);
+    s.secondsToCoins = m_coins.valid ? WalkSeconds(leaderPosition, m_coins.centre) : -1.0f;
 
     // At the truck: delivery is over once the hands are empty or stop emptying.
     const bool atTruck = m_haveTruck && FlatInside(m_truckZone, leaderPosition);
@@ -513,6 +571,26 @@ Autopilot::Cluster Autopilot::BestCluster(engine::Vector3 from) const {
     return best;
 }
 
+Autopilot::Cluster Autopilot::NearestCoins(engine::Vector3 from) const {
+    Cluster nearest;
+    float best = std::numeric_limits<float>::infinity();
+    for (const Coin* coin : m_world->FindObjectsOfType<Coin>()) {
+        if (coin->flyingToPlayer() || coin->takingOff()) continue;
+        const engine::Vector3 p = coin->transform().position();
+        bool visited = false;
+        for (const Spot& spot : m_visitedSpots) visited = visited || FlatDistance(spot.position, p) < 1.0f;
+        const float d = FlatDistance(from, p);
+        if (visited || d >= best) continue;
+        NavGrid::CellIndex cell;
+        if (m_grid.empty() || !m_grid.NearestFree(m_grid.CellAt(p), 4, cell)) continue;
+        best = d;
+        nearest.valid = true;
+        nearest.centre = p;
+        nearest.approach = m_grid.CellCentre(cell, m_floorY);
+    }
+    return nearest;
+}
+
 bool Autopilot::UpgradeWanted(std::vector<UpgradeOption>& options, std::string& choice) const {
     options.clear();
     choice.clear();
@@ -528,17 +606,20 @@ bool Autopilot::UpgradeWanted(std::vector<UpgradeOption>& options, std::string& 
         const std::string& name = b->m_upgradeType;
         if (!upgrades.IsRegistered(name) || upgrades.IsAtLevelCap(name)) continue;
         const int64_t cost = upgrades.GetCost(name);
-        if (cost > money) continue;
-        options.push_back({name, upgrades.GetLevel(name), cost});
+        options.push_back({name, upgrades.GetLevel(name), cost, cost <= money});
     }
-    if (options.empty()) return false;
     if (m_chooser) {
         choice = m_chooser(options);
     } else {
-        const auto cheapest = std::min_element(options.begin(), options.end(),
-                                               [](const auto& a, const auto& b) { return a.cost < b.cost; });
-        choice = cheapest->name;
+        const UpgradeOption* cheapest = nullptr;
+        for (const UpgradeOption& o : options) {
+            if (o.affordable && (!cheapest || o.cost < cheapest->cost)) cheapest = &o;
+        }
+        if (cheapest) choice = cheapest->name;
     }
+    const auto chosen =
+        std::find_if(options.begin(), options.end(), [&](const UpgradeOption& o) { return o.name == choice; });
+    if (chosen == options.end() || !chosen->affordable) choice.clear();
     return !choice.empty();
 }
 
@@ -556,6 +637,7 @@ void Autopilot::ChooseGoal(engine::Vector3 leaderPosition) {
             break;
         }
         case AutopilotGoal::Upgrade: target = m_upgradeArea.center; break;
+        case AutopilotGoal::Coins: target = m_coins.approach; break;
         default: target = leaderPosition; break;
     }
     SetGoal(goal, target);
@@ -564,7 +646,8 @@ void Autopilot::ChooseGoal(engine::Vector3 leaderPosition) {
 void Autopilot::SetGoal(AutopilotGoal goal, engine::Vector3 target) {
     const bool newGoal = goal != m_goal;
     const bool newTarget = FlatDistance(target, m_target) > kClusterRadius;
-    if (newGoal || (goal == AutopilotGoal::Goods && newTarget)) ++m_stats.decisions[static_cast<size_t>(goal)];
+    if (newGoal || ((goal == AutopilotGoal::Goods || goal == AutopilotGoal::Coins) && newTarget))
+        ++m_stats.decisions[static_cast<size_t>(goal)];
     if (newGoal || FlatDistance(target, m_target) > kCellSize) m_path.clear();
     if (newGoal) m_upgradeArrived = -1.0;
     m_goal = goal;
@@ -580,6 +663,13 @@ bool Autopilot::HandleArrival(engine::InputSystem& input, engine::Vector3 leader
             if (FlatDistance(leaderPosition, m_target) > kArriveDistance) return false;
             m_visitedSpots.push_back({m_cluster.centre, now + static_cast<double>(kSpotMemory)});
             m_cluster = {};
+            Sense(leaderPosition);
+            ChooseGoal(leaderPosition);
+            return false;
+        case AutopilotGoal::Coins:
+            // The crowd behind walks over them; a coin that stays is not reachable from here.
+            if (FlatDistance(leaderPosition, m_target) > kArriveDistance) return false;
+            m_visitedSpots.push_back({m_coins.centre, now + static_cast<double>(kCoinSpotMemory)});
             Sense(leaderPosition);
             ChooseGoal(leaderPosition);
             return false;
@@ -666,12 +756,31 @@ engine::Vector3 Autopilot::NextWaypoint(engine::Vector3 leaderPosition) {
         m_path.erase(m_path.begin());
     }
     if (m_path.empty()) return m_target;
-    // The furthest of the next cells that can be walked to in a straight line.
+    // The furthest of the next cells that can be walked to in a straight line, without
+    // crossing costlier floor (a prop's surroundings) than the path itself goes over.
     const size_t last = std::min(m_path.size(), size_t{12}) - 1;
+    std::array<float, 12> pathCost{};  // the highest cost of the path up to each cell
+    for (size_t i = 0; i <= last; ++i) {
+        pathCost[i] = std::max(i > 0 ? pathCost[i - 1] : 0.0f, m_grid.ExtraCost(m_grid.CellAt(m_path[i])));
+    }
     for (size_t i = last; i > 0; --i) {
-        if (ClearLine(leaderPosition, m_path[i], kProbeRadius)) return m_path[i];
+        if (MaxCostAlong(leaderPosition, m_path[i]) <= pathCost[i] &&
+            ClearLine(leaderPosition, m_path[i], kProbeRadius)) {
+            return m_path[i];
+        }
     }
     return m_path.front();
+}
+
+float Autopilot::MaxCostAlong(engine::Vector3 from, engine::Vector3 to) const {
+    const float length = FlatDistance(from, to);
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / (kCellSize * 0.5f))));
+    float cost = 0.0f;
+    for (int k = 0; k <= samples; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(samples);
+        cost = std::max(cost, m_grid.ExtraCost(m_grid.CellAt(from + (to - from) * t)));
+    }
+    return cost;
 }
 
 bool Autopilot::ClearLine(engine::Vector3 from, engine::Vector3 to, float radius) const {
@@ -720,14 +829,26 @@ void Autopilot::WriteReport(engine::ReportWriter& writer) const {
     writer.Set("distance_walked", m_stats.distanceWalked);
     writer.Set("times_stuck", m_stats.timesStuck);
     engine::ReportWriter& decisions = writer.Object("decisions");
-    for (AutopilotGoal g :
-         {AutopilotGoal::Goods, AutopilotGoal::Truck, AutopilotGoal::Upgrade, AutopilotGoal::Unstick}) {
-        decisions.Set(std::string(AutopilotGoalName(g)), m_stats.Decisions(g));
+    for (size_t g = 1; g < m_stats.decisions.size(); ++g) {
+        const auto goal = static_cast<AutopilotGoal>(g);
+        decisions.Set(std::string(AutopilotGoalName(goal)), m_stats.Decisions(goal));
     }
     writer.Set("upgrades_bought", m_stats.upgradesBought);
     writer.Set("rounds_started", m_stats.roundsStarted);
     writer.Set("taps", m_stats.taps);
     writer.Set("goal", std::string(AutopilotGoalName(m_goal)));
+    writer.EmptyList("rounds");
+    for (const AutopilotRound& r : m_stats.rounds) {
+        engine::ReportWriter& entry = writer.AppendToList("rounds");
+        entry.Set("scenario", r.scenario);
+        entry.Set("grabbed", r.grabbed);
+        entry.Set("delivered", r.delivered);
+        entry.Set("coins_collected", r.coinsCollected);
+        entry.Set("money_earned", r.moneyEarned);
+        entry.Set("money", r.money);
+        entry.Set("crowd_size", r.crowdSize);
+        entry.Set("falls", r.falls);
+    }
 }
 
 void RegisterAutopilotReport() {

@@ -11,10 +11,11 @@
 //   ... run frames ...
 //   pilot.stats().distanceWalked
 //
-// Each frame, before the input is read: finish a tap, handle the screen on top (play,
-// continue), else drive: sense (every kSenseInterval), decide the goal
-// (autopilot_decision.h), plan a path on the floor grid (nav_grid.h, filled by physics
-// queries) and drag the finger along it; a leader that is steered and does not move
+// Each frame, before the input is read: finish a tap, answer a pop-up (close, collect,
+// no thanks, resume; never an advert), handle the screen on top (play, continue), else
+// drive: sense (every kSenseInterval), decide the goal (autopilot_decision.h), plan a
+// path on the floor grid (nav_grid.h, filled by physics queries, costlier round props
+// that knock shoppers over) and drag the finger along it; a leader that is steered and does not move
 // (stuck_detector.h) backs off in a free direction and avoids that spot afterwards.
 // Everything it reads is the world's, in the world's order, and it draws no random
 // numbers, so a seed reproduces the run.
@@ -34,19 +35,33 @@
 #include "platform/physics/bounds.h"
 
 namespace engine {
+class Component;
 class GameObject;
 class ReportWriter;
 class World;
 }  // namespace engine
 class FlockAgentPawn;
 
+// What one round the autopilot played came to, taken when its end screen comes up.
+struct AutopilotRound {
+    std::string scenario;  // the stage played ("l0s0")
+    int grabbed = 0;       // distinct goods taken
+    int delivered = 0;     // goods landed in the truck's bin
+    int coinsCollected = 0;
+    int64_t moneyEarned = 0;  // since the round started
+    int64_t money = 0;        // the bank at the end
+    int crowdSize = 0;
+    int falls = 0;
+};
+
 struct AutopilotStats {
     double distanceWalked = 0.0;  // the leader's horizontal path while it was steered
     int timesStuck = 0;
-    std::array<int, 5> decisions{};  // per AutopilotGoal: how often it became the goal
+    std::array<int, 6> decisions{};  // per AutopilotGoal: how often it became the goal
     int upgradesBought = 0;
     int roundsStarted = 0;
     int64_t taps = 0;
+    std::vector<AutopilotRound> rounds;
 
     int Decisions(AutopilotGoal goal) const { return decisions[static_cast<size_t>(goal)]; }
 };
@@ -63,14 +78,17 @@ public:
     static constexpr float kUnstickSeconds = 0.9f;     // the back-off after a stuck
     static constexpr float kScreenButtonDelay = 1.0f;  // a player reads the screen first
 
-    // One upgrade the bank can pay for now.
+    // One upgrade of the panel that is not at its cap, in panel order.
     struct UpgradeOption {
         std::string name;
         int level = 0;
-        int64_t cost = 0;
+        int64_t cost = 0;         // of its next level
+        bool affordable = false;  // the bank can pay for it now
     };
-    // Picks the upgrade to buy among the affordable ones; empty buys nothing. Without
-    // one the cheapest is bought (the first in the panel on a tie).
+    // Picks the upgrade to buy next; empty, or one the bank cannot pay for (saving up
+    // for it), buys nothing now. Asked whenever the autopilot considers the upgrade area
+    // and before every purchase there, so it may be asked several times for one buy.
+    // Without one the cheapest affordable upgrade is bought (the first in the panel on a tie).
     using UpgradeChooser = std::function<std::string(const std::vector<UpgradeOption>&)>;
 
     // Makes a new autopilot the world's input source (replacing any other) and returns it.
@@ -106,6 +124,8 @@ private:
 
     // --- screens ---
     bool HandleScreens(engine::InputSystem& input);
+    bool HandlePopUp(engine::InputSystem& input);
+    void RecordRound();
     bool TapBoundButton(engine::InputSystem& input, engine::GameObject& root, const char* method);
     bool TapObject(engine::InputSystem& input, engine::GameObject& target);
     engine::Vector2 ChooseAnchor();
@@ -118,6 +138,8 @@ private:
     void MarkHazards();
     void Sense(engine::Vector3 leaderPosition);
     Cluster BestCluster(engine::Vector3 leaderPosition) const;
+    // The waiting coins nearest the leader (not among the visited spots).
+    Cluster NearestCoins(engine::Vector3 leaderPosition) const;
     bool UpgradeWanted(std::vector<UpgradeOption>& options, std::string& choice) const;
     void ChooseGoal(engine::Vector3 leaderPosition);
     void SetGoal(AutopilotGoal goal, engine::Vector3 target);
@@ -126,6 +148,8 @@ private:
     void Unstick(engine::Vector3 leaderPosition);
     engine::Vector3 NextWaypoint(engine::Vector3 leaderPosition);
     bool ClearLine(engine::Vector3 from, engine::Vector3 to, float radius) const;
+    // The highest extra planning cost of the cells a straight line crosses.
+    float MaxCostAlong(engine::Vector3 from, engine::Vector3 to) const;
     float ClearDistance(engine::Vector3 from, engine::Vector3 direction, float maxDistance) const;
     float WalkSeconds(engine::Vector3 from, engine::Vector3 to) const;
     float CameraYaw() const;
@@ -138,7 +162,10 @@ private:
     bool m_continueAfterRound = true;
 
     // Screens: the one on top, and since when.
-    const void* m_screenSeen = nullptr;
+    engine::Handle<engine::Component> m_screenSeen;
+    engine::Handle<engine::Component> m_popUpSeen;
+    double m_popUpSince = 0.0;
+    double m_lastPopUpScan = -1.0;
     double m_screenSince = 0.0;
 
     // The round being driven (a new leader is a new round).
@@ -154,6 +181,7 @@ private:
     // What it sees.
     AutopilotSituation m_situation;
     Cluster m_cluster;
+    Cluster m_coins;
     bool m_haveTruck = false;
     engine::Bounds m_truckZone;
     bool m_haveUpgradeArea = false;

@@ -7,6 +7,7 @@ std::string_view AutopilotGoalName(AutopilotGoal goal) {
         case AutopilotGoal::Truck: return "truck";
         case AutopilotGoal::Upgrade: return "upgrade";
         case AutopilotGoal::Unstick: return "unstick";
+        case AutopilotGoal::Coins: return "coins";
     }
     return "none";
 }
@@ -20,9 +21,10 @@ AutopilotGoal DecideGoal(const AutopilotSituation& s, AutopilotGoal current, con
     }
     const bool full = s.totalHands > 0 && static_cast<float>(s.occupiedHands) >=
                                               tuning.fullHandsFraction * static_cast<float>(s.totalHands);
-    if (hasTruck && carrying && (full || (current == AutopilotGoal::Truck && !s.deliveryFinished))) {
+    if (hasTruck && carrying && !s.deliveryFinished && (full || current == AutopilotGoal::Truck)) {
         return AutopilotGoal::Truck;
     }
+    if (s.secondsToCoins >= 0.0f && s.secondsToCoins <= tuning.maxCoinDetour) return AutopilotGoal::Coins;
     if (s.upgradeAffordable && !s.upgradeVisited && s.secondsToUpgrade >= 0.0f &&
         s.secondsToUpgrade <= tuning.maxUpgradeDetour &&
         (s.timeLeft < 0.0f || s.timeLeft >= s.secondsToUpgrade * 2.0f + tuning.minTimeAfterUpgrade)) {
