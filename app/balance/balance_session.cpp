@@ -8,13 +8,9 @@
 #include "flow/gameplay_events.h"
 #include "game_runner.h"
 #include "platform/core/asset_node.h"
-#include "platform/core/bound_event.h"
-#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/publisher/orvane.h"
-#include "platform/publisher/pop_up_base.h"
-#include "platform/ui/selectable.h"
 #include "ui/screens/game_screen_manager.h"
 
 namespace {
@@ -24,9 +20,6 @@ using ScreenID = GameScreenManager::ScreenID;
 // The start screen is given this long to settle before the policy shops there; the
 // autopilot reads a screen for a second before it presses play.
 constexpr double kShopDelaySeconds = 0.25;
-// A round's end screen still up after this long has something over its button that
-// the autopilot does not press (the reward pop-up of a level's end).
-constexpr double kEndScreenPatience = 3.0;
 // At most this many purchases in one visit (a policy always ends sooner).
 constexpr int kMaxPurchasesPerVisit = 200;
 constexpr double kFramesPerSecond = 60.0;
@@ -103,7 +96,6 @@ public:
             if (static_cast<int>(m_result.rows.size()) >= m_options.rounds) return false;
         }
         Shop(world);
-        ClearEndScreen(world);
         if (world.time().time - m_boundaryTime > m_options.maxRoundSeconds) {
             m_result.error = "seed " + std::to_string(m_options.seed) + ": round " +
                              std::to_string(m_result.rows.size() + 1) + " did not end within " +
@@ -183,37 +175,6 @@ private:
         }
     }
 
-    // A pop-up over a round's end screen is closed through its own close button, as a
-    // player would, so the autopilot can press on.
-    void ClearEndScreen(engine::World& world) {
-        const ScreenID screen = GameScreenManager::CurrentScreenID();
-        if (screen != ScreenID::LEVEL_COMPLETE && screen != ScreenID::STAGE_COMPLETE) {
-            m_endScreenSince = -1.0;
-            return;
-        }
-        const double now = world.time().unscaledTime;
-        if (m_endScreenSince < 0.0) m_endScreenSince = now;
-        if (now - m_endScreenSince < kEndScreenPatience) return;
-        m_endScreenSince = now;
-        for (engine::PopUpBase* popUp : world.FindObjectsOfType<engine::PopUpBase>()) {
-            if (!popUp->IsShowing()) continue;
-            std::vector<engine::Button*> buttons;
-            popUp->gameObject().GetComponentsInChildren<engine::Button>(buttons);
-            for (engine::Button* button : buttons) {
-                if (!button->IsInteractable() || !ClosesPopUp(*button)) continue;
-                button->Press();
-                return;
-            }
-        }
-    }
-
-    static bool ClosesPopUp(const engine::Button& button) {
-        for (const engine::BoundEvent::Call& call : button.boundOnClick().calls()) {
-            if (call.method.find("Close") != std::string::npos) return true;
-        }
-        return false;
-    }
-
     GameRunner& m_runner;
     const BalanceSessionOptions& m_options;
     UpgradePolicy m_policy;
@@ -228,7 +189,6 @@ private:
     int64_t m_money = 0, m_earned = 0, m_spent = 0, m_falls = 0;
     size_t m_errorsSeen = 0;
     double m_shopScreenSince = -1.0;
-    double m_endScreenSince = -1.0;
     bool m_shopped = false;
 };
 
