@@ -316,6 +316,9 @@ void Autopilot::StartRound(FlockAgentPawn& leader) {
     m_truckHands = -1;
     m_upgradeArrived = -1.0;
     m_haveAnchor = false;
+    // The stage's upgrade areas, looked for once: walking every object is not cheap.
+    m_upgradeAreas.clear();
+    for (UpgradeCollider* area : m_world->FindObjectsOfType<UpgradeCollider>(true)) m_upgradeAreas.emplace_back(area);
     BuildGrid();
 }
 
@@ -475,9 +478,10 @@ void Autopilot::Sense(engine::Vector3 leaderPosition) {
 
     m_haveUpgradeArea = false;
     float nearestArea = std::numeric_limits<float>::infinity();
-    for (UpgradeCollider* area : world.FindObjectsOfType<UpgradeCollider>()) {
+    for (const engine::Handle<UpgradeCollider>& handle : m_upgradeAreas) {
+        UpgradeCollider* area = handle.get();
         engine::Bounds b;
-        if (!ObjectBounds(area->gameObject(), b)) continue;
+        if (!area || !area->gameObject().activeInHierarchy() || !ObjectBounds(area->gameObject(), b)) continue;
         const float d = FlatDistance(leaderPosition, b.center);
         if (d < nearestArea) {
             nearestArea = d;

@@ -41,6 +41,7 @@ class ReportWriter;
 class World;
 }  // namespace engine
 class FlockAgentPawn;
+class UpgradeCollider;
 
 // What one round the autopilot played came to, taken when its end screen comes up.
 struct AutopilotRound {
@@ -184,6 +185,7 @@ private:
     Cluster m_coins;
     bool m_haveTruck = false;
     engine::Bounds m_truckZone;
+    std::vector<engine::Handle<UpgradeCollider>> m_upgradeAreas;
     bool m_haveUpgradeArea = false;
     engine::Bounds m_upgradeArea;
     std::vector<Spot> m_visitedSpots;
