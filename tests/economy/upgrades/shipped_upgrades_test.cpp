@@ -23,8 +23,7 @@ TEST_P(ShippedUpgradeTest, EveryLevelSoldRaisesTheValue) {
     for (int level = 0; level < kLevelsLookedAt; ++level) {
         if (data->IsAtLevelCap(level)) return;  // no further level is sold
         EXPECT_GT(data->GetValue(level + 1, true), data->GetValue(level, true))
-            << GetParam() << ": level " << level + 1 << " costs " << data->GetCost(level)
-            << " and changes nothing";
+            << GetParam() << ": level " << level + 1 << " costs " << data->GetCost(level) << " and changes nothing";
         if (::testing::Test::HasFailure()) return;
     }
 }
