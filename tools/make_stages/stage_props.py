@@ -170,7 +170,7 @@ def turntable(root, name, z, palette, x=0.0, speed=40.0):
     """A round platform turning on the floor; shoppers on its rim ride round with it."""
     children = [part("Top", "Cylinder", [0, 0, 0], [6, 0.2, 6], palette["accent"], collider=None,
                      extra=[{"type": "BoxCollider", "m_size": [5.6, 0.2, 5.6]}]),
-                part("Rim", "Torus", [0, 0.1, 0], [6.2, 0.3, 6.2], "#F4F1DE"),
+                part("Rim", "Cylinder", [0, -0.03, 0], [6.4, 0.16, 6.4], "#F4F1DE"),
                 part("Hub", "Cylinder", [0, 0.12, 0], [1.2, 0.06, 1.2], "#F4F1DE", shadows=False)]
     for i, (mx, mz) in enumerate(((0, 2.2), (0, -2.2), (2.2, 0), (-2.2, 0))):
         children.append(part(f"Marker{i}", "Box", [mx, 0.13, mz], [0.35 if mx == 0 else 0.9, 0.06,
@@ -221,16 +221,16 @@ def fan(root, name, z, palette, wind=0.14, depth=6.0):
     sideways (towards the other side's shelves)."""
     direction = 1 if wind > 0 else -1
     fx = -direction * (LANE - 0.4)
-    head = [part("Housing", "Cylinder", [0, 0, 0], [1.6, 0.45, 1.6], "#E8EEF4", rotation=[0, 0, 90]),
-            part("Guard", "Torus", [direction * 0.25, 0, 0], [1.7, 0.2, 1.7], FRAME, rotation=[0, 0, 90]),
-            part("Hub", "Sphere", [direction * 0.3, 0, 0], [0.35, 0.35, 0.35], FRAME)]
+    head = [part("Housing", "Cylinder", [0, 0, 0], [2.2, 0.5, 2.2], "#E8EEF4", rotation=[0, 0, 90]),
+            part("Guard", "Torus", [direction * 0.3, 0, 0], [2.1, 0.15, 2.1], FRAME, rotation=[0, 0, 90]),
+            part("Hub", "Sphere", [direction * 0.35, 0, 0], [0.45, 0.45, 0.45], FRAME)]
     for i in range(3):
-        head.append(part(f"Blade{i}", "Box", [direction * 0.28, 0, 0], [0.04, 1.3, 0.3], palette["accent"],
+        head.append(part(f"Blade{i}", "Box", [direction * 0.3, 0, 0], [0.04, 1.8, 0.4], palette["accent"],
                          rotation=[i * 60.0, 0, 0], shadows=False))
     unit = {"name": "Unit", "position": [fx, 0, 0], "children": [
-        part("Stand", "Cylinder", [0, -0.45, 0], [0.15, 1.1, 0.15], FRAME),
-        part("Foot", "Cylinder", [0, -0.98, 0], [0.9, 0.06, 0.9], FRAME),
-        {"name": "Head", "position": [0, 0.45, 0], "children": head}]}
+        part("Stand", "Cylinder", [0, -0.2, 0], [0.18, 1.6, 0.18], FRAME),
+        part("Foot", "Cylinder", [0, -0.98, 0], [1.1, 0.06, 1.1], FRAME),
+        {"name": "Head", "position": [0, 1.0, 0], "children": head}]}
     arrows = []
     for i, az in enumerate((-depth / 4, depth / 4)):
         for j, ax in enumerate((-1.8, 1.8)):
