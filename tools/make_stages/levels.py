@@ -72,12 +72,13 @@ LEVELS = [
         {"length": 105.0, "props": [("slide", 8.0), ("mannequins", 32.0, [-3.0, -1.0, 1.0, 3.0]), ("revolving", 44.0, -8.0),
                                     ("checkouts", 54.0), ("turntable", 66.0, 1.0, -50.0), ("pinata", 78.0, -1.0),
                                     ("crates", 88.0, [-3.0, -1.0, 1.0, 3.0]), ("doors", 98.0)]},
-        # The busiest stage of the game: forty props and some three hundred goods.
-        {"length": 120.0, "heap": 4, "heap_every": 3.0, "props": [
+        # The busiest stage of the game: forty props and over three hundred goods.
+        {"length": 140.0, "heap": 3, "props": [
             ("doors", 10.0), ("crates", 18.0, [-3.0, -1.0, 1.0, 3.0]), ("pinata", 26.0, -1.5),
             ("pinata", 28.0, 1.5), ("turntable", 36.0), ("mannequins", 46.0, [-3.0, -1.0, 1.0, 3.0]),
-            ("fan", 54.0, -0.14), ("ramp", 60.0), ("checkouts", 74.0), ("revolving", 82.0, 8.0),
+            ("fan", 54.0, -0.14), ("ramp", 60.0), ("crates", 76.0, [-3.0, -1.0, 1.0, 3.0]), ("revolving", 82.0, 8.0),
             ("crates", 90.0, [-3.0, -1.0, 1.0, 3.0]), ("mannequins", 98.0, [-2.0, 0.0, 2.0]),
-            ("travelator", 106.0, 8.0), ("pinata", 114.0)]},
+            ("travelator", 106.0, 8.0), ("pinata", 114.0), ("pinata", 118.0, -1.5), ("turntable", 124.0),
+            ("mannequins", 130.0, [-3.0, -1.0, 1.0, 3.0]), ("crates", 135.0, [-3.0, -1.0, 1.0, 3.0])]},
     ]),
 ]

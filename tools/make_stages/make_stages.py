@@ -250,7 +250,7 @@ def cash_pile(name, x, z, height=0):
 
 SHELF_COLUMNS = (-10.5, -5.5, 5.5, 10.5)  # the middle lane runs between the inner two
 SIDE_AISLES = (-8.0, 8.0)
-CHECKOUT_COLUMNS = (-10.6, -6.2, 6.2, 10.6)  # counters flush with the lane's edge
+CHECKOUT_COLUMNS = (-11.2, -7.0, 7.0, 11.2)  # counters a step back from the lane's edge
 SHELF_ROW = 10.0
 CROSS_AISLE = 4.0
 

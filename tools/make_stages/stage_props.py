@@ -144,7 +144,7 @@ def travelator(root, name, z, length, palette, x=0.0, speed=3.0):
 
 
 def checkout(root, name, x, z, palette, towards):
-    """A checkout counter flush with the lane's edge whose belt carries the goods on it
+    """A checkout counter a step back from the lane's edge whose belt carries the goods on it
     towards the middle; they drop off its end where the crowd runs past."""
     length = 3.2
     yaw = 90.0 if towards > 0 else -90.0
