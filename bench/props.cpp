@@ -27,6 +27,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_registration.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/publisher/orvane.h"
 
 namespace {
@@ -95,6 +96,12 @@ void BM_BusiestStageFrame(benchmark::State& state) {
             for (engine::GameObject* go : props) world.Destroy(go);
         }
         for (int i = 0; i < 300; ++i) world.Step(1.0f / 60.0f);
+        // Bodies still moving after the settling frames: none, on a stage whose goods rest.
+        int awake = 0;
+        for (engine::Rigidbody* b : world.FindObjectsOfType<engine::Rigidbody>()) {
+            if (!b->isKinematic() && !b->IsSleeping()) ++awake;
+        }
+        state.counters["awake"] = awake;
         for (auto _ : state) world.Step(1.0f / 60.0f);
         state.counters["props"] = static_cast<double>(state.range(0) ? propCount : 0);
         state.counters["objects"] = static_cast<double>(world.objectCount());

@@ -66,27 +66,35 @@ def invisible_walls(length):
 
 SHELF_CORE = 1.2  # the solid back of a shelf unit; boards stick out on both sides
 BOARD_WIDTH = 1.8
-BOARD_HEIGHTS = (0.45, 0.95, 1.45)
+# The goods standing on the lowest board (a bottle is 0.68 tall) must clear the board
+# above it, or they press into it and never come to rest.
+BOARD_HEIGHTS = (0.45, 1.25)
+BOARD_COLLIDER_DEPTH = 0.1
 
 
 def shelf(name, x, z, length, rng, palette=SHOP):
-    """A double-sided shelf unit along Z: a solid core, three boards that goods stand
-    on, and painted-on stock on the upper two boards."""
+    """A double-sided shelf unit along Z: a solid core, two boards that goods stand on,
+    and painted-on stock on the upper one."""
     children = [box("Body", [0, 0.9, 0], [SHELF_CORE, 1.8, length], palette["shelf"], collider=False)]
     for level, y in enumerate(BOARD_HEIGHTS):
         board = box(f"Board{level}", [0, y, 0], [BOARD_WIDTH, 0.06, length], palette["board"], shadows=False,
                     layer="Wall")
+        # A collider thinner than twice the physics' collision margin lets goods sink in
+        # and jitter for ever: the board's collider is deeper, below its drawn top.
+        board["components"][0] = {"type": "BoxCollider", "m_size": [BOARD_WIDTH, BOARD_COLLIDER_DEPTH, length],
+                                  "m_center": [0, 0.03 - BOARD_COLLIDER_DEPTH / 2, 0]}
         children.append(board)
         if level == 0:
             continue  # the lowest board carries real goods (see shelf_goods)
         z0 = -length / 2 + 0.5
         while z0 < length / 2 - 0.4:
             w = rng.choice((0.35, 0.45, 0.6))
-            h = rng.choice((0.25, 0.35, 0.4))
+            # One box through the core shows on both faces (half the objects), below
+            # the core's top.
+            h = rng.choice((0.3, 0.4, 0.5))
             colour = rng.choice(GOODS)
-            for sx in (-0.65, 0.65):
-                children.append(box(f"Goods{level}_{len(children)}", [sx, y + 0.03 + h / 2, z0 + w / 2], [0.3, h, w],
-                                    colour, collider=False, shadows=False))
+            children.append(box(f"Goods{level}_{len(children)}", [0, y + 0.03 + h / 2, z0 + w / 2], [1.6, h, w],
+                                colour, collider=False, shadows=False))
             z0 += w + 0.12
     return {"name": name, "position": [x, 0, z], "layer": "Wall",
             "components": [{"type": "BoxCollider", "m_size": [SHELF_CORE, 1.8, length], "m_center": [0, 0.9, 0]}],
@@ -235,7 +243,7 @@ def shelf_goods(prefix, shelf_x, shelf_z, length, sides, rng, every=1.6):
         i = 0
         while z < shelf_z + length / 2 - 0.6:
             kind = rng.choice(("Can", "Bottle", "Cereal"))
-            out.append(item(f"{prefix}_{'L' if side < 0 else 'R'}{i}", kind, shelf_x + side * 0.72,
+            out.append(item(f"{prefix}_{'L' if side < 0 else 'R'}{i}", kind, shelf_x + side * 0.76,
                             BOARD_HEIGHTS[0] + 0.03, z, 90.0))
             z += every
             i += 1
