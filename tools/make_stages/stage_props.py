@@ -325,9 +325,9 @@ def mannequin(root, name, x, z, palette, yaw=0.0):
         part("Shirt", "Capsule", [0, 0.2, 0], [0.64, 0.8, 0.64], palette["accent"]),
         part("ArmL", "Capsule", [-0.42, 0.1, 0], [0.16, 0.9, 0.16], skin, rotation=[0, 0, 12]),
         part("ArmR", "Capsule", [0.42, 0.1, 0], [0.16, 0.9, 0.16], skin, rotation=[0, 0, -12])]}
-    head = {"name": "Head", "layer": "Ragdoll", "position": [0, 2.1, 0], "components": [
+    head = {"name": "Head", "layer": "Ragdoll", "position": [0, 2.15, 0], "components": [
         {"type": "Rigidbody", "m_mass": 0.3},
-        {"type": "SphereCollider", "m_radius": 0.22},
+        {"type": "SphereCollider", "m_radius": 0.18},
         renderer("Sphere", [0.44, 0.5, 0.44], skin, "Mannequin")]}
     stand = part("Stand", "Cylinder", [0, 0.02, 0], [0.8, 0.04, 0.8], FRAME, shadows=False)
     obj = {"name": name, "position": [x, 0.0, z], "rotation": [0, yaw, 0], "components": [
