@@ -91,6 +91,9 @@ const char* UsageText() {
            "  --stage S           start on stage S of that level\n"
            "  --money N           set the bank's balance to N at start-up and store it\n"
            "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
+           "  --autoplay          a built-in player drives the finger: plays, steers the leader to\n"
+           "                      the goods, the truck and the upgrade area, goes on after each round;\n"
+           "                      --report gains \"autoplay\" (distance walked, times stuck, decisions)\n"
            "  --help              show this text\n";
 }
 
@@ -117,6 +120,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fixedStep = true;
         } else if (a == "--read-only") {
             o.readOnly = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -184,6 +189,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot FILE");
     if (o.level.has_value() != o.stage.has_value()) return fail("--level and --stage go together");
+    if (o.autoplay && !o.inputPath.empty()) return fail("--autoplay and --input both drive the finger: give one");
     if (o.readOnly && o.dataDir.empty()) return fail("--read-only needs --data-dir DIR (the folder to share)");
     return r;
 }

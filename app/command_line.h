@@ -11,6 +11,7 @@ struct CommandLine {
     bool help = false;
     bool fixedStep = false;  // a windowed run steps the fixed frame time instead of the real one
     bool readOnly = false;   // run on a data folder another process holds, saving nothing
+    bool autoplay = false;   // the autopilot drives the finger
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     uint64_t seed = 1;

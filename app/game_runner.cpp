@@ -11,6 +11,7 @@
 
 #include "frame_clock.h"
 
+#include "autopilot/autopilot.h"
 #include "flow/config/config_params.h"
 #include "game_registration.h"
 #include "game_services.h"
@@ -162,6 +163,7 @@ void GameRunner::InstallInput() {
     if (m_options.headless) engine::Screen::SetSize(m_options.width, m_options.height);
     engine::InputSystem& input = engine::InputSystem::Of(*m_world);
     if (m_finger) input.SetSource(std::move(m_finger));
+    if (m_options.autoplay) Autopilot::Install(*m_world);
     engine::InstallOrvaneInputProvider();
 }
 
