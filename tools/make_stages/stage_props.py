@@ -204,7 +204,7 @@ def slide(root, name, z, palette, x=0.0):
                             [0.1, 1.0, 3.0], FRAME, shadows=False))
     # The chute: 6 long, tilted 18 degrees down towards +Z from the platform's edge.
     chute_angle = 18.0
-    chute = {"name": name, "position": [x, 1.62, top + 3.0 + 2.85], "rotation": [chute_angle, 0, 0], "components": [
+    chute = {"name": name, "layer": "Trigger", "position": [x, 1.62, top + 3.0 + 2.85], "rotation": [chute_angle, 0, 0], "components": [
         {"type": "BoxCollider", "m_size": [4.6, 2.0, 6.0], "m_isTrigger": True},
         {"type": "Slide", "m_slideSpeed": 8.0}], "children": [
         part("Chute", "RoundedBox", [0, -0.9, 0], [4.6, 0.2, 6.0], "#6FB3E0", collider="box"),
