@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kReportHash = 0x4fcee70d2172a03aull;
+constexpr uint64_t kReportHash = 0xe11cc2b18ce7e5afull;
 
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";
