@@ -83,6 +83,9 @@ const char* UsageText() {
            "  --read-only         with --data-dir: run on a folder another process holds,\n"
            "                      saving nothing\n"
            "  --input FILE        replay a scripted finger (JSON list of down/move/up/key events)\n"
+           "                      or a recording (its seed, stage and length unless given)\n"
+           "  --record FILE       write every finger and key event of the run to FILE in the\n"
+           "                      --input format, with the seed and the stage it started on\n"
            "  --screenshot FILE   write a PNG of one frame to FILE (headless: no display needed)\n"
            "  --at S              ... the frame at S seconds of game time (default: the last);\n"
            "                      without --frames or --seconds the run ends after the shot\n"
@@ -91,6 +94,9 @@ const char* UsageText() {
            "  --stage S           start on stage S of that level\n"
            "  --money N           set the bank's balance to N at start-up and store it\n"
            "  --crowd N           start every stage with N crowd pawns behind the leader (development)\n"
+           "  --autoplay          a built-in player drives the finger: plays, steers the leader to\n"
+           "                      the goods, the truck and the upgrade area, goes on after each round;\n"
+           "                      --report gains \"autoplay\" (distance walked, times stuck, decisions)\n"
            "  --help              show this text\n";
 }
 
@@ -117,6 +123,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fixedStep = true;
         } else if (a == "--read-only") {
             o.readOnly = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -135,6 +143,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(v)) return fail("--seed needs a number");
             if (!ParseUnsigned(v, o.seed)) return fail("--seed: '" + v + "' is not a non-negative whole number");
+            o.seedGiven = true;
         } else if (a == "--scene") {
             if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         } else if (a == "--report") {
@@ -143,6 +152,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a directory");
         } else if (a == "--input") {
             if (!value(o.inputPath) || o.inputPath.empty()) return fail("--input needs a file name");
+        } else if (a == "--record") {
+            if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file name");
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath) || o.screenshotPath.empty()) return fail("--screenshot needs a file name");
         } else if (a == "--at") {
@@ -157,6 +168,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT, e.g. 540x960");
             if (!ParseSize(v, o.width, o.height))
                 return fail("--size: '" + v + "' is not WIDTHxHEIGHT between 64 and 8192");
+            o.sizeGiven = true;
         } else if (a == "--level" || a == "--stage") {
             int64_t n = 0;
             if (!value(v)) return fail(a + " needs a number");
@@ -184,6 +196,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be used together");
     if (o.screenshotAt && o.screenshotPath.empty()) return fail("--at needs --screenshot FILE");
     if (o.level.has_value() != o.stage.has_value()) return fail("--level and --stage go together");
+    if (!o.recordPath.empty() && o.recordPath == o.inputPath)
+        return fail("--record: '" + o.recordPath + "' is the --input file; record to another file");
+    if (o.autoplay && !o.inputPath.empty()) return fail("--autoplay and --input both drive the finger: give one");
     if (o.readOnly && o.dataDir.empty()) return fail("--read-only needs --data-dir DIR (the folder to share)");
     return r;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "frame_clock.h"
 
+#include "autopilot/autopilot.h"
 #include "flow/config/config_params.h"
 #include "game_registration.h"
 #include "game_services.h"
@@ -23,6 +25,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/world.h"
 #include "platform/device/data_dir_lock.h"
+#include "platform/input/input_recorder.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_finger.h"
 #include "platform/publisher/orvane.h"
@@ -72,6 +75,23 @@ void GameRunner::RequestQuit(int signal) {
 
 int GameRunner::QuitSignal() { return g_quitSignal; }
 
+namespace {
+void OnQuitSignal(int signal) {
+    if (GameRunner::QuitSignal() != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    GameRunner::RequestQuit(signal);
+}
+}  // namespace
+
+void GameRunner::InstallSignalHandlers() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool GameRunner::Interrupted(std::string& error) const {
     if (!engine::Application::QuitRequested()) return false;
     const int signal = g_quitSignal;
@@ -89,6 +109,12 @@ bool GameRunner::StartUp(std::string& error) {
             m_startUpFailureStatus = 2;
             return false;
         }
+        UseRecordedSettings();
+    }
+    // So is a recording that could never be written: nothing runs for it.
+    if (!StartRecording(error)) {
+        m_startUpFailureStatus = 2;
+        return false;
     }
     if (Interrupted(error)) return false;
     // A run that needs a window and has no display says so before anything starts.
@@ -120,6 +146,13 @@ bool GameRunner::StartUp(std::string& error) {
     m_servicesOpen = true;
     InstallInput();
     if (Interrupted(error) || !OpenWindow(error)) return false;
+    // Where the run starts, for a recording of it: the stage stored or asked for, and
+    // the screen a headless run was given or the window's drawable.
+    engine::ProgressManager& progress = engine::Orvane::GameCore().ProgressManager();
+    m_recordedLevel = progress.GetCurrentLevel();
+    m_recordedStage = progress.GetCurrentStage();
+    m_recordedWidth = engine::Screen::width();
+    m_recordedHeight = engine::Screen::height();
     if (Interrupted(error) || !CheckRequiredAssets(error)) return false;
     ApplyCrowdSize();
 
@@ -127,6 +160,62 @@ bool GameRunner::StartUp(std::string& error) {
     if (Interrupted(error)) return false;
     if (!m_world->scenes().LoadSceneNow(m_sceneName, engine::LoadSceneMode::Single, error)) return false;
     return !Interrupted(error);
+}
+
+void GameRunner::UseRecordedSettings() {
+    const engine::ScriptedFinger::RunSettings& recorded = m_finger->settings();
+    if (!m_options.seedGiven && recorded.seed) m_options.seed = *recorded.seed;
+    if (!m_options.level && recorded.level && recorded.stage) {
+        m_options.level = recorded.level;
+        m_options.stage = recorded.stage;
+    }
+    if (!m_options.frames && !m_options.seconds) {
+        if (recorded.frames) {
+            m_options.frames = recorded.frames;
+        } else if (!recorded.frameTimes.empty()) {
+            m_options.frames = static_cast<int64_t>(recorded.frameTimes.size());
+        }
+    }
+    if (!m_options.sizeGiven && recorded.width && recorded.height) {
+        m_options.width = *recorded.width;
+        m_options.height = *recorded.height;
+    }
+    m_replayFrameTimes = recorded.frameTimes;
+}
+
+bool GameRunner::StartRecording(std::string& error) {
+    if (m_options.recordPath.empty()) return true;
+    if (!engine::CanCreateFile(m_options.recordPath, error)) {
+        error = "--record: " + error;
+        return false;
+    }
+    m_recorder = std::make_unique<engine::InputRecorder>();
+    return true;
+}
+
+void GameRunner::RecordFrame(double previousTime, float frameTime) {
+    if (!m_recorder) return;
+    // A window handles Esc before the frame it reaches; a replay raises it after its frame.
+    const bool windowHandlesEscape = m_window && !m_options.headless;
+    m_recorder->CaptureFrame(engine::InputSystem::Of(*m_world), m_world->time().unscaledTime, previousTime,
+                             windowHandlesEscape);
+    // Only a session on the wall clock needs its frame times to be played again.
+    if (UsesRealFrameTime() || !m_replayFrameTimes.empty()) m_recorder->AddFrameTime(frameTime);
+}
+
+bool GameRunner::WriteRecording(std::string& error) const {
+    if (!m_recorder || !m_world) return true;
+    engine::ScriptedFinger::RunSettings settings;
+    settings.seed = m_options.seed;
+    settings.level = m_recordedLevel;
+    settings.stage = m_recordedStage;
+    settings.frames = m_world->frameCount();
+    settings.width = m_recordedWidth;
+    settings.height = m_recordedHeight;
+    std::string writeError;
+    if (engine::ReplaceWholeFile(m_options.recordPath, m_recorder->ToJson(settings), writeError)) return true;
+    error = "recording " + writeError;
+    return false;
 }
 
 // --crowd replaces the tuned crowd size for the whole run, so the game manager, the
@@ -162,6 +251,7 @@ void GameRunner::InstallInput() {
     if (m_options.headless) engine::Screen::SetSize(m_options.width, m_options.height);
     engine::InputSystem& input = engine::InputSystem::Of(*m_world);
     if (m_finger) input.SetSource(std::move(m_finger));
+    if (m_options.autoplay) Autopilot::Install(*m_world);
     engine::InstallOrvaneInputProvider();
 }
 
@@ -289,13 +379,19 @@ void GameRunner::RunLoop() {
             unfocusedSince = -1.0;
         }
         if (m_render) m_render->SetDrawingEnabled(MustDrawNextFrame(frames, limit));
-        m_world->Step(pacer.BeginFrame());
+        float frameTime = pacer.BeginFrame();
+        if (static_cast<size_t>(frames) < m_replayFrameTimes.size())
+            frameTime = m_replayFrameTimes[static_cast<size_t>(frames)];
+        const double frameStart = m_world->time().unscaledTime;
+        m_world->Step(frameTime);
         ++frames;
+        RecordFrame(frameStart, frameTime);
         // A window raises the back action itself; a scripted finger's Esc does it here.
         if (!m_options.inputPath.empty() && engine::InputSystem::Of(*m_world).GetKeyDown("escape") &&
             !engine::BackAction::Raise()) {
             RequestQuit();
         }
+        if (m_frameObserver && !m_frameObserver()) break;
         // A frame that reached the time without being drawn (the time scale changed
         // during it) is drawn on the next one.
         if (!m_render || m_render->drewLastFrame()) TakeScreenshotIfDue(false);
@@ -344,6 +440,8 @@ bool GameRunner::ShutDown(std::string& error) {
     std::vector<std::string> failures;
     std::string reportError;
     if (!WriteReport(reportError)) failures.push_back(reportError);
+    std::string recordingError;
+    if (!WriteRecording(recordingError)) failures.push_back(recordingError);
     if (!m_screenshotError.empty()) failures.push_back(m_screenshotError);
     if (m_render) m_render->Shutdown();
     m_render = nullptr;

@@ -1,14 +1,17 @@
 #pragma once
 // Start-up, the frame loop and shut-down of one run of the game, shared by the
 // executable and the tests.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 
 namespace engine {
 class World;
 class ScriptedFinger;
+class InputRecorder;
 class Window;
 class RenderSystem;
 class DataDirLock;
@@ -44,6 +47,10 @@ public:
     static void RequestQuit(int signal = 0);
     // The signal that asked to quit (0 when none did); async-signal-safe.
     static int QuitSignal();
+    // The first SIGINT or SIGTERM asks the run to stop at the next frame or start-up
+    // step, so the report is still written; a second one ends the process at once. A
+    // file grown past the size limit is a failed write rather than the end of the process.
+    static void InstallSignalHandlers();
     // The window's drawing; null in a headless run without a screenshot.
     engine::RenderSystem* render() const { return m_render; }
     // Steps the loop by this clock's real time instead of the fixed frame time (unless
@@ -51,6 +58,10 @@ public:
     void UseClock(std::unique_ptr<FrameClock> clock);
     // Whether frames are as long as the wall time that passed (windowed runs).
     bool UsesRealFrameTime() const;
+    // Called after every frame of the loop; returning false ends the loop there (a
+    // tool that plays the game headless watches and steers it through this).
+    void SetFrameObserver(std::function<bool()> observer) { m_frameObserver = std::move(observer); }
+    const CommandLine& options() const { return m_options; }
 
 private:
     int64_t FrameLimit() const;
@@ -60,13 +71,25 @@ private:
 
     // Installs the world's input system, fed by the scripted finger when there is one.
     void InstallInput();
+    // A recording's seed, stage, length and screen, where the command line left them open.
+    void UseRecordedSettings();
+    // Readies --record: false with error when its file cannot be made.
+    bool StartRecording(std::string& error);
+    // After a frame stepped by frameTime that began at previousTime.
+    void RecordFrame(double previousTime, float frameTime);
+    bool WriteRecording(std::string& error) const;
     void ApplyCrowdSize();
     bool ApplyRenderQuality(std::string& error);
 
     CommandLine m_options;
     std::unique_ptr<engine::World> m_world;
     std::string m_sceneName;
-    std::unique_ptr<engine::ScriptedFinger> m_finger;  // parsed at start-up, handed to the input system
+    std::unique_ptr<engine::ScriptedFinger> m_finger;   // parsed at start-up, handed to the input system
+    std::vector<float> m_replayFrameTimes;              // a recording's frame times, stepped in turn
+    std::unique_ptr<engine::InputRecorder> m_recorder;  // --record
+    int m_recordedLevel = 0, m_recordedStage = 0;       // where the recorded run started
+    int m_recordedWidth = 0, m_recordedHeight = 0;
+    std::function<bool()> m_frameObserver;
     int m_startUpFailureStatus = 1;
     std::string m_startUpError;                       // why StartUp failed, for the report
     std::unique_ptr<FrameClock> m_clock;              // null: the steady clock

@@ -65,6 +65,7 @@ TEST(CommandLineTest, BadInputNamesTheProblem) {
         {{"--crowd", "-5"}, "--crowd: '-5'"},
         {{"--crowd", "lots"}, "--crowd: 'lots'"},
         {{"--crowd", "20001"}, "--crowd: '20001' is not a whole number of pawns from 0 to 20000"},
+        {{"--autoplay", "--input", "finger.json"}, "--autoplay and --input both drive the finger"},
     };
     for (const auto& c : cases) {
         ParseResult r = ParseCommandLine(c.args);
@@ -83,6 +84,9 @@ TEST(CommandLineTest, HelpAndDefaults) {
     EXPECT_FALSE(r.options.level.has_value());
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_NE(std::string(UsageText()).find("--data-dir"), std::string::npos);
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_TRUE(ParseCommandLine({"--autoplay", "--headless"}).options.autoplay);
+    EXPECT_NE(std::string(UsageText()).find("--autoplay"), std::string::npos);
 }
 
 }  // namespace

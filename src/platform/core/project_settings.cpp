@@ -12,6 +12,7 @@ struct Settings {
     std::vector<std::string> scenes;
     std::string error;
     bool loaded = false;
+    unsigned rootGeneration = 0;
 };
 
 Settings& Storage() {
@@ -21,9 +22,11 @@ Settings& Storage() {
 
 const Settings& Loaded() {
     Settings& s = Storage();
-    if (s.loaded) return s;
+    // Settings belong to the asset root they were read from; a new root reads its own.
+    if (s.loaded && s.rootGeneration == Resources::RootGeneration()) return s;
     s = Settings{};
     s.loaded = true;
+    s.rootGeneration = Resources::RootGeneration();
     s.layers[0] = "Default";
     s.layers[1] = "TransparentFX";
     s.layers[2] = "Ignore Raycast";

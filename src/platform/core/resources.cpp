@@ -27,12 +27,20 @@ std::unordered_map<std::string, AssetNode>& Cache() {
     return cache;
 }
 
+unsigned& GenerationStorage() {
+    static unsigned generation = 1;
+    return generation;
+}
+
 }  // namespace
 
 const std::string& Root() { return RootStorage(); }
 
+unsigned RootGeneration() { return GenerationStorage(); }
+
 void SetRoot(std::string root) {
     RootStorage() = std::move(root);
+    ++GenerationStorage();
     ClearCache();
 }
 

@@ -12,6 +12,9 @@ namespace engine::Resources {
 // The asset root: AISLEMOB_ASSETS if set, else the directory the build was configured with.
 const std::string& Root();
 void SetRoot(std::string root);
+// Counts root changes, so settings read from the assets (layer names, collision pairs)
+// can tell cheaply that they belong to an older root and must be read again.
+unsigned RootGeneration();
 
 // The file behind a resource path, whether or not it exists.
 std::string FilePath(std::string_view resourcePath);

@@ -107,6 +107,8 @@ public:
     bool GetKey(std::string_view key) const { return Contains(m_keysHeld, key); }
     bool GetKeyUp(std::string_view key) const { return Contains(m_keysReleased, key); }
     bool AnyKeyDown() const { return !m_keysPressed.empty(); }
+    // The keys pressed this frame, in the order they went down.
+    const std::vector<std::string>& keysPressed() const { return m_keysPressed; }
 
     // Sharing the pointer with the user interface (see the top of this file).
     void ClaimPointer() { m_pointerClaimed = true; }

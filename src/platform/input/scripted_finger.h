@@ -14,7 +14,19 @@
 // The finger is touch 0 and so the primary pointer. A file that breaks any of these
 // rules is refused as a whole, the message naming the event (its index in the array,
 // from 0) and the field.
+//
+// A recorded session (--record) is an object around the same list, carrying what the
+// run needs to be played again exactly; every field but "events" is optional:
+//   {"seed": 7, "level": 0, "stage": 1, "frames": 3960, "width": 540, "height": 960,
+//    "frameTimes": [0.0166, 0.0171, ...], "events": [...]}
+// frameTimes: the seconds each frame stepped, for a session that ran on the wall
+// clock; a replay steps them in turn (then the fixed frame time). A recorded event's
+// "px", "py" (beside x and y) are the pixels the game saw, from the bottom-left; a
+// replay on a screen of the recorded width and height uses them, since no fraction
+// gives back every pixel exactly.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +45,27 @@ public:
         bool hasPosition = false;
         float x = 0.0f, y = 0.0f;  // fractions of the screen, y from the top
         std::string key;
+        bool hasPixels = false;
+        float px = 0.0f, py = 0.0f;  // pixels of the recorded screen, bottom-left origin
+    };
+    // What a recorded session says about the run it came from; unset: not said.
+    struct RunSettings {
+        std::optional<uint64_t> seed;
+        std::optional<int> level, stage;
+        std::optional<int64_t> frames;
+        std::optional<int> width, height;
+        std::vector<float> frameTimes;
     };
     static constexpr int64_t kTouchId = 0;
+    // The bounds a recorded level, stage and screen side are held to.
+    static constexpr int kMaxLevelOrStage = 1000000;
+    static constexpr int kMinScreenSide = 64;
+    static constexpr int kMaxScreenSide = 8192;
     // Larger scripts are refused unread: an hour of recorded play is well under 1 MiB.
     static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
-    explicit ScriptedFinger(std::vector<Event> events) : m_events(std::move(events)) {}
+    explicit ScriptedFinger(std::vector<Event> events, RunSettings settings = {})
+        : m_events(std::move(events)), m_settings(std::move(settings)) {}
 
     // Null with error "<path>: event <i>: ..." when the file is unreadable or malformed.
     static std::unique_ptr<ScriptedFinger> Load(const std::string& path, std::string& error);
@@ -49,10 +76,18 @@ public:
     void Poll(InputSystem& input, const World& world) override;
 
     const std::vector<Event>& events() const { return m_events; }
+    const RunSettings& settings() const { return m_settings; }
     bool finished() const { return m_next >= m_events.size(); }
+
+    // Where an event puts the finger on a screen of width x height pixels.
+    Vector2 PositionOf(const Event& e, float width, float height) const;
+    // Where an event's fractions put the finger on a screen of width x height pixels
+    // (bottom-left origin); the recorder inverts exactly this.
+    static Vector2 ToPixels(float x, float y, float width, float height) { return {x * width, (1.0f - y) * height}; }
 
 private:
     std::vector<Event> m_events;
+    RunSettings m_settings;
     size_t m_next = 0;
     Vector2 m_lastPosition;
 };

@@ -14,6 +14,7 @@ namespace {
 struct Matrix {
     std::array<uint32_t, 32> masks;
     bool loaded = false;
+    unsigned rootGeneration = 0;
     uint32_t version = 1;
 };
 
@@ -60,8 +61,10 @@ void LoadFromAsset(Matrix& m) {
 
 Matrix& Loaded() {
     Matrix& m = Storage();
-    if (!m.loaded) {
+    // A new asset root is a new project: its settings replace the old ones, pairs changed at run time included.
+    if (!m.loaded || m.rootGeneration != Resources::RootGeneration()) {
         m.loaded = true;
+        m.rootGeneration = Resources::RootGeneration();
         m.masks.fill(~0u);
         LoadFromAsset(m);
         ++m.version;

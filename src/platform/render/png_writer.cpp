@@ -6,9 +6,10 @@
 
 namespace engine {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error,
+              const char* what) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4u) {
-        error = "screenshot '" + path + "': no image of that size to write";
+        error = std::string(what) + " '" + path + "': no image of that size to write";
         return false;
     }
     // Encoded in memory first, so that the file write itself can be checked to the close.
@@ -17,12 +18,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
-        error = "screenshot '" + path + "': the image could not be encoded";
+        error = std::string(what) + " '" + path + "': the image could not be encoded";
         return false;
     }
     std::string writeError;
     if (!WriteWholeFile(path, png, writeError)) {
-        error = "screenshot " + writeError;
+        error = std::string(what) + " " + writeError;
         return false;
     }
     return true;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// False with error naming the file when it cannot be written or the size is wrong.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+// False with error naming the file when it cannot be written or the size is wrong;
+// what: the kind of picture, for the message.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error,
+              const char* what = "screenshot");
 
 }  // namespace engine

@@ -201,3 +201,73 @@ TEST(ScriptedFingerParseTest, LoadReadsAFileAndNamesAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptedFingerRecordingTest, AnObjectWithEventsCarriesTheRunsSettings) {
+    std::string error;
+    auto finger = engine::ScriptedFinger::Parse(
+        R"({"seed": 7, "level": 1, "stage": 2, "frames": 90, "width": 1080, "height": 1920,
+            "frameTimes": [0.02, 0.015], "events": [{"t": 0.5, "type": "key", "key": "A"}]})",
+        "rec.json", error);
+    ASSERT_TRUE(finger) << error;
+    const auto& s = finger->settings();
+    EXPECT_EQ(s.seed, 7u);
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.stage, 2);
+    EXPECT_EQ(s.frames, 90);
+    EXPECT_EQ(s.width, 1080);
+    EXPECT_EQ(s.height, 1920);
+    EXPECT_EQ(s.frameTimes, (std::vector<float>{0.02f, 0.015f}));
+    ASSERT_EQ(finger->events().size(), 1u);
+    EXPECT_EQ(finger->events()[0].key, "a");
+}
+
+TEST(ScriptedFingerRecordingTest, APlainListSaysNothingOfTheRun) {
+    std::string error;
+    auto finger = engine::ScriptedFinger::Parse(R"([{"t": 0, "type": "down", "x": 0.5, "y": 0.5}])", "f.json", error);
+    ASSERT_TRUE(finger) << error;
+    EXPECT_FALSE(finger->settings().seed);
+    EXPECT_FALSE(finger->settings().level);
+    EXPECT_FALSE(finger->settings().frames);
+    EXPECT_TRUE(finger->settings().frameTimes.empty());
+}
+
+struct BadRecording {
+    const char* text;
+    const char* error;
+};
+
+class ScriptedFingerBadRecordingTest : public ::testing::TestWithParam<BadRecording> {};
+
+TEST_P(ScriptedFingerBadRecordingTest, IsRefusedNamingTheField) {
+    std::string error;
+    EXPECT_FALSE(engine::ScriptedFinger::Parse(GetParam().text, "rec.json", error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+const BadRecording kBadRecordings[] = {
+    {R"({"events": {}})", "rec.json: 'events' must be a JSON array of events"},
+    {R"({"sead": 1, "events": []})", "rec.json: unknown field 'sead'"},
+    {R"({"seed": -1, "events": []})", "rec.json: 'seed' must be a non-negative whole number"},
+    {R"({"seed": "7", "events": []})", "rec.json: 'seed' must be a non-negative whole number"},
+    {R"({"level": 1, "events": []})", "rec.json: 'level' and 'stage' go together"},
+    {R"({"level": 1.5, "stage": 0, "events": []})", "rec.json: 'level' must be a whole number from 0 to 1000000"},
+    {R"({"frames": -3, "events": []})", "rec.json: 'frames' must be a whole number from 0 to 9223372036854775807"},
+    {R"({"width": 32, "height": 960, "events": []})", "rec.json: 'width' must be a whole number from 64 to 8192"},
+    {R"({"width": 540, "events": []})", "rec.json: 'width' and 'height' go together"},
+    {R"({"frameTimes": 0.1, "events": []})", "rec.json: 'frameTimes' must be a list of seconds"},
+    {R"({"frameTimes": [0.01, -1], "events": []})",
+     "rec.json: 'frameTimes' entry 1 must be a number of seconds from 0 to 60"},
+    {R"({"events": [{"t": 0, "type": "down", "x": 0.5, "y": 0.5, "px": 270}]})",
+     "rec.json: event 0: 'px' and 'py' must both be numbers of pixels"},
+    {R"({"events": [{"t": 0, "type": "down", "x": 0.5, "y": 0.5, "px": 270, "py": "1"}]})",
+     "rec.json: event 0: 'px' and 'py' must both be numbers of pixels"},
+    {R"({"events": [{"t": 0, "type": "key", "key": "a", "px": 1, "py": 1}]})",
+     "rec.json: event 0: 'px' and 'py' go with 'x' and 'y'"},
+    {R"({"events": [{"t": 0, "type": "up"}]})", "rec.json: event 0: 'type' is \"up\" but the finger is already up"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ScriptedFingerBadRecordingTest, ::testing::ValuesIn(kBadRecordings));
+
+}  // namespace
