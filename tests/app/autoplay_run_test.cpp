@@ -2,6 +2,7 @@
 // through whole rounds, with the same finger a player has.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -151,13 +152,21 @@ protected:
 // A wall straight across the leader's way that the autopilot's floor plan does not
 // see: it sits on the crowd's own layer, which the planner walks through (shoppers
 // move aside). Only noticing that it does not get anywhere gets the leader past it.
+// The wall goes across the way the leader first sets off, wherever the stage's goods
+// draw it.
 TEST_F(AutoplayInProcessTest, ALeaderFacingAWallItCannotSeeNoticesItIsStuckAndFindsAWayRound) {
     FlockAgentPawn* leader = WaitForTheRound();
     ASSERT_NE(leader, nullptr);
     const engine::Vector3 start = leader->GetPosition();
+    Step(0.3);
+    engine::Vector3 heading = leader->GetPosition() - start;
+    heading.y = 0.0f;
+    heading = heading.magnitude() > 0.05f ? heading / heading.magnitude() : engine::Vector3(0, 0, 1);
+    const engine::Vector3 at = leader->GetPosition() + heading * 1.5f;
     engine::GameObject* wall = world().CreateGameObject("UnseenWall");
     wall->SetLayer(engine::ProjectSettings::NameToLayer("Pawn"));
-    wall->transform().SetPosition({start.x, 1.0f, start.z + 1.5f});
+    wall->transform().SetPosition({at.x, 1.0f, at.z});
+    wall->transform().SetRotation(engine::Quaternion::Euler(0.0f, std::atan2(heading.x, heading.z) * 57.29578f, 0.0f));
     wall->AddComponent<engine::BoxCollider>()->SetSize({7.0f, 2.0f, 0.5f});
 
     Step(20.0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint64_t kReportHash = 0xc74fde813dc72600ull;
+constexpr uint64_t kReportHash = 0x088856d779714f41ull;
 
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";

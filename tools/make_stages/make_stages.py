@@ -1,28 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the supermarket stage scenes, the start and final pieces, the scene list and
-the templates of the goods, the coin and the cash stack.
+"""Writes the supermarket stage scenes, the start and final pieces, the scene list, the
+stages' place in the build list and the templates of the goods, the coin and the cash
+stack.
 
-Each stage is a stretch of shop floor with aisles of shelves, laid out along +Z from
-its scene root; the scenario loader chains them end to end. Goods stand on the lowest
-shelf boards and in the aisles; the first stage keeps its middle lane open and full of
-goods, so holding a forward drag along the middle already fills the crowd's hands on
-the way to the truck. Later stages put their goods in the side aisles. Run from the
-repository root: python3 tools/make_stages/make_stages.py
+Each stage is a stretch of shop floor with shelves down both sides of a middle lane,
+laid out along +Z from its scene root; the scenario loader chains them end to end, and
+every stage ends at the final piece's truck. The levels, their palettes and the props
+along each stage's lane are the table in levels.py; the props are built in
+stage_props.py. Goods lie in heaps along the lane wherever a prop is not, so holding a
+forward drag along the middle fills the crowd's hands on the way to the truck. Run from
+the repository root: python3 tools/make_stages/make_stages.py
 """
 import json
 import os
 import random
 
+import stage_props
+from levels import LEVELS
+
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 WIDTH = 26.0  # inside the side walls
 WALL = 1.0
 
-FLOOR = "#EFE7DA"
-FLOOR_STRIPE = "#E2D8C8"
-WALL_COLOUR = "#F6F1EA"
-SKIRTING = "#C9BBA6"
-SHELF = "#5B8DEF"
-SHELF_BOARD = "#F4F6FA"
+# The start and final pieces' colours; each level has its own palette (levels.py).
+SHOP = {"floor": "#EFE7DA", "stripe": "#E2D8C8", "wall": "#F6F1EA", "skirting": "#C9BBA6", "shelf": "#5B8DEF",
+        "board": "#F4F6FA"}
+WALL_COLOUR = SHOP["wall"]
 GOODS = ["#FF6B6B", "#FFD166", "#06D6A0", "#4CC9F0", "#F72585", "#FF9F1C", "#9B5DE5", "#8AC926"]
 
 
@@ -37,16 +40,18 @@ def box(name, position, size, colour, collider=True, layer=None, shadows=True):
     return obj
 
 
-def floor_and_walls(length, stripes=True):
+def floor_and_walls(length, stripes=True, palette=SHOP):
     half = WIDTH / 2
-    objects = [box("Floor", [0, -0.5, length / 2], [WIDTH + 2 * WALL, 1, length], FLOOR, layer="Floor", shadows=False)]
+    objects = [box("Floor", [0, -0.5, length / 2], [WIDTH + 2 * WALL, 1, length], palette["floor"], layer="Floor",
+                   shadows=False)]
     if stripes:
         for i, z in enumerate(range(2, int(length), 4)):
-            objects.append(box(f"Tile{i}", [0, 0.005, z], [WIDTH, 0.01, 1.6], FLOOR_STRIPE, collider=False, shadows=False))
+            objects.append(box(f"Tile{i}", [0, 0.005, z], [WIDTH, 0.01, 1.6], palette["stripe"], collider=False,
+                               shadows=False))
     for side, x in (("Left", -half - WALL / 2), ("Right", half + WALL / 2)):
-        objects.append(box(f"Wall{side}", [x, 1.5, length / 2], [WALL, 3, length], WALL_COLOUR, layer="Wall"))
+        objects.append(box(f"Wall{side}", [x, 1.5, length / 2], [WALL, 3, length], palette["wall"], layer="Wall"))
         objects.append(box(f"Skirting{side}", [x - (0.52 if x > 0 else -0.52), 0.15, length / 2], [0.05, 0.3, length],
-                           SKIRTING, collider=False, shadows=False))
+                           palette["skirting"], collider=False, shadows=False))
     return objects
 
 
@@ -61,26 +66,35 @@ def invisible_walls(length):
 
 SHELF_CORE = 1.2  # the solid back of a shelf unit; boards stick out on both sides
 BOARD_WIDTH = 1.8
-BOARD_HEIGHTS = (0.45, 0.95, 1.45)
+# The goods standing on the lowest board (a bottle is 0.68 tall) must clear the board
+# above it, or they press into it and never come to rest.
+BOARD_HEIGHTS = (0.45, 1.25)
+BOARD_COLLIDER_DEPTH = 0.1
 
 
-def shelf(name, x, z, length, rng):
-    """A double-sided shelf unit along Z: a solid core, three boards that goods stand
-    on, and painted-on stock on the upper two boards."""
-    children = [box("Body", [0, 0.9, 0], [SHELF_CORE, 1.8, length], SHELF, collider=False)]
+def shelf(name, x, z, length, rng, palette=SHOP):
+    """A double-sided shelf unit along Z: a solid core, two boards that goods stand on,
+    and painted-on stock on the upper one."""
+    children = [box("Body", [0, 0.9, 0], [SHELF_CORE, 1.8, length], palette["shelf"], collider=False)]
     for level, y in enumerate(BOARD_HEIGHTS):
-        board = box(f"Board{level}", [0, y, 0], [BOARD_WIDTH, 0.06, length], SHELF_BOARD, shadows=False, layer="Wall")
+        board = box(f"Board{level}", [0, y, 0], [BOARD_WIDTH, 0.06, length], palette["board"], shadows=False,
+                    layer="Wall")
+        # A collider thinner than twice the physics' collision margin lets goods sink in
+        # and jitter for ever: the board's collider is deeper, below its drawn top.
+        board["components"][0] = {"type": "BoxCollider", "m_size": [BOARD_WIDTH, BOARD_COLLIDER_DEPTH, length],
+                                  "m_center": [0, 0.03 - BOARD_COLLIDER_DEPTH / 2, 0]}
         children.append(board)
         if level == 0:
             continue  # the lowest board carries real goods (see shelf_goods)
         z0 = -length / 2 + 0.5
         while z0 < length / 2 - 0.4:
             w = rng.choice((0.35, 0.45, 0.6))
-            h = rng.choice((0.25, 0.35, 0.4))
+            # One box through the core shows on both faces (half the objects), below
+            # the core's top.
+            h = rng.choice((0.3, 0.4, 0.5))
             colour = rng.choice(GOODS)
-            for sx in (-0.65, 0.65):
-                children.append(box(f"Goods{level}_{len(children)}", [sx, y + 0.03 + h / 2, z0 + w / 2], [0.3, h, w],
-                                    colour, collider=False, shadows=False))
+            children.append(box(f"Goods{level}_{len(children)}", [0, y + 0.03 + h / 2, z0 + w / 2], [1.6, h, w],
+                                colour, collider=False, shadows=False))
             z0 += w + 0.12
     return {"name": name, "position": [x, 0, z], "layer": "Wall",
             "components": [{"type": "BoxCollider", "m_size": [SHELF_CORE, 1.8, length], "m_center": [0, 0.9, 0]}],
@@ -229,7 +243,7 @@ def shelf_goods(prefix, shelf_x, shelf_z, length, sides, rng, every=1.6):
         i = 0
         while z < shelf_z + length / 2 - 0.6:
             kind = rng.choice(("Can", "Bottle", "Cereal"))
-            out.append(item(f"{prefix}_{'L' if side < 0 else 'R'}{i}", kind, shelf_x + side * 0.72,
+            out.append(item(f"{prefix}_{'L' if side < 0 else 'R'}{i}", kind, shelf_x + side * 0.76,
                             BOARD_HEIGHTS[0] + 0.03, z, 90.0))
             z += every
             i += 1
@@ -242,78 +256,128 @@ def cash_pile(name, x, z, height=0):
                             "m_localMaxHeight": height}]}
 
 
-def overlaps(a, b, clearance):
-    """Two boxes given as (x, z, size_x, size_z) closer than clearance on both axes."""
-    return (abs(a[0] - b[0]) < (a[2] + b[2]) / 2 + clearance) and (abs(a[1] - b[1]) < (a[3] + b[3]) / 2 + clearance)
+SHELF_COLUMNS = (-10.5, -5.5, 5.5, 10.5)  # the middle lane runs between the inner two
+SIDE_AISLES = (-8.0, 8.0)
+CHECKOUT_COLUMNS = (-11.2, -7.0, 7.0, 11.2)  # counters a step back from the lane's edge
+SHELF_ROW = 10.0
+CROSS_AISLE = 4.0
 
 
-def place_freezers(candidates, blocked, clearance=1.6):
-    """Freezer islands that keep a walkable gap from every shelf (no notches to get stuck in)."""
-    placed = []
-    for x, z in candidates:
-        f = (x, z, 3.0, 1.6)
-        if any(overlaps(f, b, clearance) for b in blocked + placed):
-            continue
-        placed.append(f)
-    return placed
+def shelf_rows(length, blocked):
+    """Rows of shelves from the stage's start to its end, with cross aisles between
+    them and a gap wherever a prop spans the whole width."""
+    rows = []
+    z = 3.0
+    while z + 4.0 <= length - 3.0:
+        end = min(z + SHELF_ROW, length - 3.0)
+        clash = [b for b in blocked if b[0] - 1.0 < end and b[1] + 1.0 > z]
+        if clash:
+            first = min(clash, key=lambda b: b[0])
+            if first[0] - 1.0 - z >= 4.0:
+                end = first[0] - 1.0
+            else:
+                z = max(b[1] for b in clash) + 1.0
+                continue
+        rows.append((z + end) / 2)
+        rows.append(end - z)
+        z = end + CROSS_AISLE
+    return list(zip(rows[0::2], rows[1::2]))
 
 
-def stage(level, index, rng):
-    length = 40.0
-    objects = floor_and_walls(length)
-    shelves = []  # (x, z, size_x, size_z)
+def free(z, taken, margin=0.9):
+    return all(not (a - margin <= z <= b + margin) for a, b in taken)
+
+
+def build_props(root, plan, palette, rng):
+    """The plan's props, by kind: (kind, z, options...)."""
+    props = []
+    for entry in plan:
+        kind, z, *args = entry
+        n = len(props)
+        if kind == "doors":
+            props.append(stage_props.front_doors(root, f"FrontDoors{n}", z, palette))
+        elif kind == "revolving":
+            props.append(stage_props.revolving_door(root, f"RevolvingDoor{n}", z, palette, *args))
+        elif kind == "travelator":
+            props.append(stage_props.travelator(root, f"Travelator{n}", z, args[0], palette))
+        elif kind == "checkouts":
+            # Counters in place of the shelf columns, belts running towards the middle.
+            for i, x in enumerate(CHECKOUT_COLUMNS):
+                props.append(stage_props.checkout(root, f"Checkout{n}_{i}", x, z, palette, -1 if x > 0 else 1))
+        elif kind == "turntable":
+            props.append(stage_props.turntable(root, f"Turntable{n}", z, palette, *args))
+        elif kind == "slide":
+            props.append(stage_props.slide(root, f"Slide{n}", z, palette))
+        elif kind == "fan":
+            props.append(stage_props.fan(root, f"Fan{n}", z, palette, *args))
+        elif kind == "ramp":
+            props.append(stage_props.jump_ramp(root, f"JumpRamp{n}", z, palette))
+        elif kind == "pinata":
+            rewards = [f"{ITEMS}/{k}" for k in ("Can", "Cereal", "Bottle", "Watermelon", "Can", "Cereal")]
+            props.append(stage_props.pinata(root, f"Pinata{n}", args[0] if args else 0.0, z, palette, rewards))
+        elif kind == "crates":
+            for i, x in enumerate(args[0]):
+                props.append(stage_props.crate(root, f"Crate{n}_{i}", x, z + (0.6 if i % 2 else 0.0), palette))
+        elif kind == "mannequins":
+            for i, x in enumerate(args[0]):
+                props.append(stage_props.mannequin(root, f"Mannequin{n}_{i}", x, z + (1.0 if i % 2 else 0.0),
+                                                   palette, rng.choice((0.0, 30.0, -30.0, 180.0))))
+        else:
+            raise ValueError(f"unknown prop kind {kind!r}")
+    return props
+
+
+def stage(level, index, plan, rng):
+    """One stage of a level: shelves down both sides of a middle lane, the plan's props
+    along the lane, and goods wherever a prop is not: heaps in the lane (the forward
+    drag along the middle fills the crowd's hands), goods on the shelves' lowest
+    boards, large goods for several shoppers, heaps in the side aisles from the second
+    level on, a cash pile near the end and the stage's special item."""
+    length = plan["length"]
+    palette = plan["palette"]
+    root = f"Level{level}Stage{index}"
+    objects = floor_and_walls(length, palette=palette)
+    props = build_props(root, plan["props"], palette, rng)
+    taken = [(p.z0, p.z1) for p in props]
+    blocked = [p.shelf_gap for p in props if p.shelf_gap]
     goods = []
-    first = level == 1 and index == 1
-    if first:
-        # The teaching stage: a wide middle lane lined with goods, shelves to the sides.
-        xs = (-10.5, -5.5, 5.5, 10.5)
-        shelf_length = 10.0
-        rows = (11.0, 27.0)
-    else:
-        aisles = 3 + (level + index) % 2
-        shelf_length = 10.0 + 2 * ((level + index) % 3)
-        spacing = WIDTH / (aisles + 1)
-        xs = tuple(round(-WIDTH / 2 + spacing * (a + 1), 2) for a in range(aisles))
-        rows = (11.0, 11.0 + shelf_length + 6)
-    for row, z in enumerate(rows):
-        for a, x in enumerate(xs):
-            objects.append(shelf(f"Shelf{row}_{a}", x, z, shelf_length, rng))
-            shelves.append((x, z, BOARD_WIDTH, shelf_length))
-            # Goods face the aisles on both sides (the walls' side only if there is room).
+    for row, (z, shelf_length) in enumerate(shelf_rows(length, blocked)):
+        for a, x in enumerate(SHELF_COLUMNS):
+            objects.append(shelf(f"Shelf{row}_{a}", x, z, shelf_length, rng, palette))
             sides = [s for s in (-1, 1) if abs(x + s * 2.5) < WIDTH / 2]
             goods += shelf_goods(f"ShelfGoods{row}_{a}", x, z, shelf_length, sides, rng)
+    for p in props:
+        objects += p.objects
+        for i, (x, y, z) in enumerate(p.goods):
+            goods.append(item(f"{p.objects[0]['name']}Goods{i}", rng.choice(SMALL[:3]), x, y, z, 90.0))
 
-    if first:
-        # Along the middle: heaps of small goods, two TVs and a crate for several
-        # shoppers each, and a cash pile near the end.
-        for i, z in enumerate((3.0, 7.0, 11.0, 15.0, 19.0, 23.0, 27.0, 31.0)):
-            goods += floor_cluster(f"Heap{i}", rng.uniform(-1.2, 1.2), z, rng, 4)
-        goods.append(item("Tv0", "Tv", -1.6, 0, 13.0))
-        goods.append(item("Tv1", "Tv", 1.6, 0, 25.0))
-        goods.append(item("Crate0", "Crate", 0.0, 0, 20.0))
-        objects.append(cash_pile("CashPile0", 1.8, 34.0, 6))
-        freezer_spots = [(-8.0, 36.5), (8.0, 36.5)]
-    else:
-        # Goods in the side aisles: the crowd has to be steered to them.
-        lanes = [(xs[i] + xs[i + 1]) / 2 for i in range(len(xs) - 1)]
-        for i, z in enumerate((5.0, 13.0, 21.0, 29.0, 35.0)):
-            lane = lanes[(i + level + index) % len(lanes)]
-            goods += floor_cluster(f"Heap{i}", lane + rng.uniform(-0.6, 0.6), z, rng, 3 + (i % 2))
-        big = LARGE[(level + index) % 2]
-        goods.append(item("Large0", big, lanes[0], 0, 17.0 + 6 * (index % 2)))
-        goods.append(item("Large1", LARGE[(level + index + 1) % 2], lanes[-1], 0, 9.0 + 8 * (level % 2)))
-        objects.append(cash_pile("CashPile0", lanes[len(lanes) // 2], 3.0 + 30 * (index % 2)))
-        freezer_spots = [(-6.0 + 6.0 * i, 36.0) for i in range(level % 3 + 1)]
-        freezer_spots += [(lane, 37.5) for lane in lanes]
+    heap = plan.get("heap", 3)
+    z = 4.0
+    i = 0
+    while z < length - 4.0:
+        if free(z, taken):
+            goods += floor_cluster(f"Heap{i}", rng.uniform(-1.2, 1.2), z, rng, heap)
+            i += 1
+        z += plan.get("heap_every", 4.0)
+    large = 0
+    for z in range(12, int(length) - 8, 18):
+        if free(z, taken, 1.2):
+            x = 2.2 if large % 2 else -2.2
+            goods.append(item(f"Large{large}", LARGE[(large + level) % 2], x, 0, z))
+            large += 1
+    if level > 1:
+        for i, z in enumerate(range(9, int(length) - 6, 12)):
+            goods += floor_cluster(f"AisleHeap{i}", SIDE_AISLES[i % 2] + rng.uniform(-0.3, 0.3), z, rng, 3)
+    cash_z = length - 7.0
+    cash_x = 1.8 if free(cash_z, taken, 1.0) else SIDE_AISLES[index % 2]
+    objects.append(cash_pile("CashPile0", cash_x, cash_z, 6 if level == 1 else 0))
     # One special item per stage: kept for the collection, out of play in a round.
-    goods.append(item("Special0", "GoldenCan", 0.0, 0, 38.5))
-    for i, (x, z, sx, sz) in enumerate(place_freezers(freezer_spots, shelves)):
-        objects.append(box(f"Freezer{i}", [x, 0.5, z], [sx, 1, sz], "#BDE0FE", layer="Wall"))
+    goods.append(item("Special0", "GoldenCan", 0.0, 0, length - 1.5))
     objects.append({"name": "Goods", "children": goods})
     objects.append(invisible_walls(length))
-    root = {"name": f"Level{level}Stage{index}", "components": [
+    root_object = {"name": root, "components": [
         {"type": "SceneRoot", "m_startPosition": [0, 0, 0], "m_endPosition": [0, 0, length]}], "children": objects}
-    return {"objects": [root]}
+    return {"objects": [root_object]}, sum(p.count for p in props), len(goods)
 
 
 def upgrade_area(position):
@@ -415,6 +479,22 @@ def coin_template():
         {"type": "Coin", "m_coinFX": "Prefabs/Effects/CoinCollect"}]}
 
 
+def update_build_list(stage_names):
+    """Puts the stages in the project's build list, between the start and final pieces;
+    the rest of the settings file stays as it is written."""
+    path = os.path.join(ASSETS, "ProjectSettings.json")
+    with open(path) as f:
+        text = f.read()
+    scenes = [s for s in json.loads(text)["scenes"] if not s.startswith("Scenes/Stages/Level")]
+    at = scenes.index("Scenes/Stages/StageStart") + 1
+    scenes = scenes[:at] + [f"Scenes/Stages/{n}" for n in stage_names] + scenes[at:]
+    start = text.index('"scenes": [')
+    end = text.index("]", start) + 1
+    listed = ",\n".join(f'    "{s}"' for s in scenes)
+    with open(path, "w") as f:
+        f.write(text[:start] + '"scenes": [\n' + listed + "\n  ]" + text[end:])
+
+
 def write(path, data):
     full = os.path.join(ASSETS, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -432,16 +512,19 @@ def main():
     write("Scenes/Stages/StageStart.json", start_piece())
     write("Scenes/Stages/StageFinal.json", final_piece())
     levels = []
-    for level in (1, 2, 3):
+    for level, (title, palette, plans) in enumerate(LEVELS, start=1):
         stages = []
-        for index in (1, 2):
+        for index, plan in enumerate(plans, start=1):
             name = f"Level{level}Stage{index}"
-            write(f"Scenes/Stages/{name}.json", stage(level, index, rng))
+            scene, props, goods = stage(level, index, dict(plan, palette=palette), rng)
+            write(f"Scenes/Stages/{name}.json", scene)
             stages.append(name)
             names.append(name)
+            print(f"{name}: {title}, {plan['length']:.0f} long, {props} props, {goods} goods")
         levels.append({"clientId": f"level{level}", "scenes": stages})
     write("Levels/SceneList.json", {"isDifficultyScaleData": False, "startScene": "StageStart",
                                      "inbetweenScene": "", "finalScene": "StageFinal", "levels": levels})
+    update_build_list(names)
     print("wrote", 2 + len(names), "scenes and Levels/SceneList.json")
 
 

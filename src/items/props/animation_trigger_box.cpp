@@ -1,8 +1,10 @@
 #include "items/props/animation_trigger_box.h"
 
+#include "items/pickupable.h"
 #include "platform/core/game_object.h"
 #include "platform/core/project_settings.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 void AnimationTriggerBox::DescribeFields(engine::FieldTable<AnimationTriggerBox>& t) {
     t.Field("m_animationTriggers", &AnimationTriggerBox::m_animationTriggers)
@@ -16,9 +18,16 @@ void AnimationTriggerBox::Awake() {
     m_pawnLayerMask = engine::ProjectSettings::NameToLayer(CHARACTER_LAYER);
 }
 
+// Goods change layers as they sleep and wake ("PickupableSleep", their own "Item"), so
+// a goods box knows them by their body, not by a layer: a solid collider of a body
+// that is one of the goods (its hand zones are triggers and do not count).
 bool AnimationTriggerBox::Watched(const engine::Collider& other) const {
-    const int layer = m_triggerType == TriggerType::PICKUPS ? m_pickupLayerMask : m_pawnLayerMask;
-    return layer >= 0 && other.gameObject().layer() == layer;
+    const int layer = other.gameObject().layer();
+    if (m_triggerType == TriggerType::CHARACTERS) return m_pawnLayerMask >= 0 && layer == m_pawnLayerMask;
+    if (m_pickupLayerMask >= 0 && layer == m_pickupLayerMask) return true;
+    if (other.isTrigger()) return false;
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return body && body->gameObject().GetComponent<Pickupable>() != nullptr;
 }
 
 void AnimationTriggerBox::PlayAll(bool active) const {

@@ -1,6 +1,6 @@
 #include "items/props/breakable_object.h"
 
-#include "platform/core/project_settings.h"
+#include "items/props/ragdoll_bodies.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 
@@ -13,7 +13,7 @@ void BreakableObject::DescribeFields(engine::FieldTable<BreakableObject>& t) {
 }
 
 void BreakableObject::Awake() {
-    m_ragdollLayer = engine::ProjectSettings::NameToLayer(RAGDOLL_LAYER);
+    m_ragdollLayer = props::RagdollBodyLayers();
     m_collider = GetComponent<engine::Collider>();
     m_health = m_totalHealth;
 }
@@ -21,8 +21,8 @@ void BreakableObject::Awake() {
 void BreakableObject::Start() { m_health = m_totalHealth; }
 
 void BreakableObject::OnCollisionEnter(const engine::Collision& collision) {
-    if (m_broken || !collision.gameObject || m_ragdollLayer < 0) return;
-    if (collision.gameObject->layer() != m_ragdollLayer) return;
+    if (m_broken || !collision.gameObject) return;
+    if (!props::OnLayers(m_ragdollLayer, collision.gameObject->layer())) return;
     if (collision.relativeVelocity.magnitude() <= m_minHitForce) return;
     m_health -= m_damagePerHit;
     if (m_health <= 0.0f) BreakObject();

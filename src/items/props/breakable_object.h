@@ -11,7 +11,6 @@ class Collider;
 
 class BreakableObject : public engine::Component {
 public:
-    static constexpr const char* RAGDOLL_LAYER = "Ragdoll";
     static void DescribeFields(engine::FieldTable<BreakableObject>& t);
 
     float health() const { return m_health; }
@@ -31,7 +30,7 @@ protected:
     void Start() override;
 
 private:
-    int m_ragdollLayer = -1;
+    int m_ragdollLayer = 0;  // bits of the ragdoll bodies' layers (ragdoll_bodies.h)
     float m_health = 0.0f;
     bool m_broken = false;
     engine::Handle<engine::Collider> m_collider;

@@ -16,6 +16,8 @@ public:
     static void DescribeFields(engine::FieldTable<FrontDoors>& t);
 
     float openingProgress() const { return m_timer; }
+    // Also bound in level data: a sensor in front of the doors opens them for the crowd.
+    void OnOpenFrontDoors();
 
     std::vector<engine::Handle<engine::GameObject>> m_doors;  // the first two are the left and right door
     engine::Vector3 m_openingDirection;                       // kept for the level data; the doors slide along local x
@@ -29,8 +31,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnOpenFrontDoors();
-
     float m_timer = 1.0f;  // 1: at rest
     std::vector<engine::Vector3> m_initialPositions;
     SubscriptionSet m_events;

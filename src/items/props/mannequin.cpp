@@ -1,12 +1,13 @@
 #include "items/props/mannequin.h"
 
+#include "items/props/ragdoll_bodies.h"
 #include "platform/core/game_object.h"
 #include "platform/core/project_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
 void Mannequin::Awake() {
-    m_pawnLayerMask = engine::ProjectSettings::NameToLayer(RAGDOLL_LAYER);
+    m_pawnLayerMask = props::RagdollBodyLayers();
     std::vector<engine::Collider*> colliders;
     gameObject().GetComponents(colliders);
     for (engine::Collider* c : colliders) {
@@ -24,7 +25,7 @@ void Mannequin::Awake() {
 }
 
 void Mannequin::OnTriggerEnter(engine::Collider& other) {
-    if (m_collapsed || m_pawnLayerMask < 0 || other.gameObject().layer() != m_pawnLayerMask) return;
+    if (m_collapsed || !props::OnLayers(m_pawnLayerMask, other.gameObject().layer())) return;
     // Its own limbs touching its trigger do not count.
     if (other.transform().IsChildOf(transform())) return;
     m_collapsed = true;

@@ -1,6 +1,7 @@
 #pragma once
-// A shop-window mannequin that stands still until a ragdoll body touches its trigger,
-// then collapses once under physics.
+// A shop-window mannequin that stands still until a ragdoll body (a mannequin's limb
+// or a crowd pawn's body, see ragdoll_bodies.h) touches its trigger, then collapses
+// once under physics.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -13,7 +14,6 @@ class Rigidbody;
 
 class Mannequin : public engine::Component {
 public:
-    static constexpr const char* RAGDOLL_LAYER = "Ragdoll";
     static void DescribeFields(engine::FieldTable<Mannequin>&) {}
 
     bool collapsed() const { return m_collapsed; }
@@ -24,7 +24,7 @@ protected:
 
 private:
     engine::Handle<engine::Collider> m_triggerCollider;
-    int m_pawnLayerMask = -1;  // the ragdoll layer's number
+    int m_pawnLayerMask = 0;  // bits of the ragdoll bodies' layers
     bool m_collapsed = false;
     std::vector<engine::Handle<engine::Rigidbody>> m_ragdollBodies;
 };

@@ -21,6 +21,7 @@
 void RegisterPropsComponents() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<FrontDoors>("FrontDoors");
+    registry.Method<FrontDoors>("OpenFrontDoors", &FrontDoors::OnOpenFrontDoors);
     registry.Register<RevolvingDoor>("RevolvingDoor");
     registry.Register<ConveyorBelt>("ConveyorBelt");
     registry.Register<BeltStripes>("BeltStripes");

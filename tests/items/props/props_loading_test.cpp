@@ -56,6 +56,33 @@ TEST_F(PropsLoadingTest, LevelPropsLoadWithTheirFieldsAndReferences) {
     EXPECT_TRUE(engine::Log::Errors().empty());
 }
 
+// The levels' shop fronts: a sensor before the doors, wired in the level data, opens
+// them for the first shopper and then switches itself off, so later shoppers do not
+// start the opening again from closed.
+TEST_F(PropsLoadingTest, ASensorWiredToTheDoorsOpensThemOnceForTheFirstShopper) {
+    std::string error;
+    engine::GameObject* root =
+        engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/DoorsWithSensor", nullptr, error);
+    ASSERT_NE(root, nullptr) << error;
+    auto* doors = Child(root, "Doors")->GetComponent<FrontDoors>();
+    engine::GameObject* left = Child(root, "Doors/Left");
+    engine::GameObject* sensor = Child(root, "Sensor");
+    StepPhysics(5);
+    EXPECT_FLOAT_EQ(doors->openingProgress(), 1.0f);  // at rest, closed
+    EXPECT_FLOAT_EQ(left->transform().localPosition().x, -1.0f);
+
+    engine::GameObject* shopper = Ball("Shopper", {0, 1.5f, -12});
+    shopper->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    shopper->transform().SetPosition({0, 1.5f, -5});
+    StepPhysics(2);
+    EXPECT_LT(doors->openingProgress(), 1.0f);
+    EXPECT_FALSE(sensor->activeSelf());
+    StepPhysics(40);
+    EXPECT_FLOAT_EQ(doors->openingProgress(), 1.0f);
+    EXPECT_NEAR(left->transform().localPosition().x, -3.0f, 1e-4f);
+    EXPECT_TRUE(engine::Log::Errors().empty());
+}
+
 TEST_F(PropsLoadingTest, AnUnknownBeltKindFailsNamingFileObjectAndField) {
     std::string error;
     EXPECT_EQ(engine::AssetBuilder::InstantiateTemplate(*world, "Prefabs/BadConveyorType", nullptr, error), nullptr);

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "game_registration.h"
+#include "items/pickupable.h"
 #include "items/props/animation_trigger_box.h"
 #include "items/props/breakable_object.h"
 #include "items/props/collision_helper.h"
@@ -198,6 +199,35 @@ TEST_F(ReactivePropsTest, BreakableObjectBreaksOnTheThirdHardRagdollHit) {
     EXPECT_FLOAT_EQ(breakable->health(), -2.0f);  // no further hits taken
 }
 
+// A crowd pawn's body (on "Pawn") knocks a crate as a ragdoll limb does; a character
+// reference collider or a plain body does not.
+TEST_F(ReactivePropsTest, BreakableObjectsTakeHitsFromTheCrowdsBodiesToo) {
+    struct Case {
+        const char* layer;
+        bool breaks;
+    } cases[] = {{"Ragdoll", true}, {"Pawn", true}, {"CharacterReference", false}, {"Default", false}};
+    for (const Case& c : cases) {
+        world->SuspendAwake();
+        GameObject* crate = Make("Crate");
+        crate->AddComponent<engine::BoxCollider>();
+        GameObject* intact = Make("Intact");
+        GameObject* pieces = Make("Pieces");
+        auto* breakable = crate->AddComponent<BreakableObject>();
+        breakable->m_intactObject = intact;
+        breakable->m_brokenObject = pieces;
+        breakable->m_totalHealth = 4.0f;
+        breakable->m_damagePerHit = 4.0f;
+        breakable->m_minHitForce = 1.5f;
+        world->ResumeAwake();
+        world->Activate(*crate);
+        Step();
+        GameObject* body = Ball("Body", {5, 0, 0});
+        body->SetLayer(std::string(c.layer) == "Default" ? 0 : Layer(c.layer));
+        breakable->OnCollisionEnter(Hit(body, 5.0f));
+        EXPECT_EQ(breakable->broken(), c.breaks) << c.layer;
+    }
+}
+
 // --- mannequin ---
 
 class MannequinTest : public ReactivePropsTest {
@@ -247,6 +277,16 @@ TEST_F(MannequinTest, StandsStillUntilARagdollBodyTouchesIt) {
     EXPECT_FALSE(figure->GetComponent<engine::BoxCollider>()->enabled());
     StepPhysics(20);
     EXPECT_LT(limbs[0]->transform().position().y, 1.5f);  // falling under gravity
+}
+
+TEST_F(MannequinTest, ACrowdPawnsBodyKnocksItOverToo) {
+    StepPhysics(2);
+    GameObject* shopper = Ball("ShopperBody", {0, 2, 4});
+    shopper->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    shopper->SetLayer(Layer("Pawn"));
+    shopper->transform().SetPosition({0, 2, 0.5f});
+    StepPhysics(2);
+    EXPECT_TRUE(mannequin->collapsed());
 }
 
 // --- animation trigger box ---
@@ -304,6 +344,29 @@ TEST_F(AnimationTriggerBoxTest, AnEntryBeforeTheDelayCancelsTheStop) {
     crate->transform().SetPosition({0.5f, 0, 0});
     Step(50, props_test::kStep);
     EXPECT_EQ(State(), "Opening");
+}
+
+// Goods are known by their body whichever layer they are on: awake on their own layer,
+// asleep on "PickupableSleep" (layer numbers the props' settings do not name).
+TEST_F(AnimationTriggerBoxTest, SeesGoodsAwakeOrAsleepButNotOtherBodiesOnTheirLayers) {
+    struct Case {
+        int layer;
+        bool goods;
+        const char* expected;
+    } cases[] = {{9, true, "Opening"}, {17, true, "Opening"}, {9, false, "Closed"}, {17, false, "Closed"}};
+    for (const Case& c : cases) {
+        animator->Play("Closed");
+        GameObject* thing = Ball(c.goods ? "Can" : "Ball", {5, 0, 0});
+        thing->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        if (c.goods) thing->AddComponent<Pickupable>();
+        thing->SetLayer(c.layer);
+        Step(2, props_test::kStep);
+        thing->transform().SetPosition({0.5f, 0, 0});
+        Step(3, props_test::kStep);
+        EXPECT_EQ(State(), c.expected) << "layer " << c.layer << (c.goods ? ", goods" : ", not goods");
+        world->Destroy(thing);
+        Step(40, props_test::kStep);  // the exit's stop runs out
+    }
 }
 
 // --- material cycler ---
