@@ -1,9 +1,11 @@
 // One drawn frame of a crowd scene on the GL context at hand (Mesa's software
 // renderer under SDL's offscreen driver when there is no display), at the game's
 // portrait 540 x 960: N shoppers as the game draws them (a figure that swings its
-// arms and a blob shadow), the shelves' worth of 200 boxes for goods. The draw_calls
+// arms, the rich one near the camera, and a blob shadow), the shelves' worth of 200 boxes for goods. The draw_calls
 // counter must not change with N. The second argument is the multisampling: -1 as
-// the game chooses it (none on a software renderer), 4 or 0 forced.
+// the game chooses it (none on a software renderer), 4 or 0 forced. The third is the
+// distance within which a shopper draws the rich figure (0: never; at 23 the front
+// rows of this view do, as the front rows do in the game's own view).
 // Counters: main_thread_ms is the CPU time of the thread that draws, all_threads_ms
 // that of the whole process (the software renderer's own threads included), per frame.
 #include <benchmark/benchmark.h>
@@ -61,7 +63,7 @@ MeshRenderer* AddPart(GameObject& parent, engine::World& world, PrimitiveMesh me
     return r;
 }
 
-void BuildScene(engine::World& world, int pawns, int goods) {
+void BuildScene(engine::World& world, int pawns, int goods, float nearDistance) {
     GameObject* cam = world.CreateGameObject("Camera");
     cam->AddComponent<engine::Camera>();
     cam->transform().SetPosition({0.0f, 14.0f, -14.0f});
@@ -84,6 +86,7 @@ void BuildScene(engine::World& world, int pawns, int goods) {
         MeshRenderer* figure = AddPart(*pawn, world, pawns > 12 ? PrimitiveMesh::FigureLow : PrimitiveMesh::Figure,
                                        {0.0f, 0.8f, 0.0f}, {0.8f, 1.6f, 0.8f}, shirts[i % 3]);
         figure->SetCastShadows(false);
+        if (nearDistance > 0.0f) figure->SetNearMesh(PrimitiveMesh::Figure, nearDistance);
         figure->SetSwing(0.3f * std::sin(static_cast<float>(i)));
         MeshRenderer* shadow =
             AddPart(*pawn, world, PrimitiveMesh::Disc, {0.0f, 0.015f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0, 0, 0, 0.5f});
@@ -118,7 +121,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    BuildScene(world, static_cast<int>(state.range(0)), 200);
+    BuildScene(world, static_cast<int>(state.range(0)), 200, static_cast<float>(state.range(2)));
     world.Step(1.0f / 60.0f);  // first frame builds the frame buffer
     glFinish();
     const double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -141,11 +144,13 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"pawns", "msaa"})
-    ->Args({121, -1})
-    ->Args({1000, -1})
-    ->Args({121, 4})
-    ->Args({1000, 4})
+    ->ArgNames({"pawns", "msaa", "near"})
+    ->Args({121, -1, 0})
+    ->Args({1000, -1, 0})
+    ->Args({121, -1, 23})
+    ->Args({1000, -1, 23})
+    ->Args({121, 4, 0})
+    ->Args({1000, 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

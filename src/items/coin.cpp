@@ -87,8 +87,9 @@ void Coin::Update() {
 void Coin::Collect() {
     if (m_collected) return;
     m_collected = true;
+    // The collection sphere may sit on a child (in a layer of its own).
     std::vector<engine::SphereCollider*> spheres;
-    gameObject().GetComponents<engine::SphereCollider>(spheres);
+    gameObject().GetComponentsInChildren<engine::SphereCollider>(spheres);
     for (engine::SphereCollider* s : spheres) s->SetEnabled(false);
     m_flyToPlayer = false;
     ZBGameplay::BaseBank::Instance()->AddMoney(1, std::string("none"), std::string("collect"));

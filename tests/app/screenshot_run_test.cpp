@@ -84,3 +84,23 @@ TEST(ScreenshotRunTest, AShotAtATimeWithNoLengthEndsTheRunAfterTheShot) {
 }
 
 }  // namespace
+
+// A big crowd drawn as the game draws it: the front rows in the rich figure, the rest
+// in the light one, with no error from the shoppers' template or the renderer.
+TEST(ScreenshotRunTest, ABigCrowdInTheFirstStageIsShotWithoutErrors) {
+    testing_support::TempDir dir("aislemob-shot-crowd");
+    const std::string log = dir.File("log.txt");
+    const std::string report = dir.File("report.json");
+    const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/forward_drag.json";
+    const int status = RunGame("--seconds 3 --crowd 121 --input " + finger + " --screenshot " + dir.File("crowd.png") +
+                                   " --at 2.5 --report " + report + " --data-dir " + dir.path(),
+                               log);
+    if (status != 0 && !std::getenv("CI") && ReadFile(log).find("OpenGL") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL here: " << ReadFile(log);
+    }
+    ASSERT_EQ(status, 0) << ReadFile(log);
+    EXPECT_EQ(PngSize(ReadFile(dir.File("crowd.png"))).first, 540u);
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("\"size\": 122"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"errors\": []"), std::string::npos) << text;
+}

@@ -470,13 +470,17 @@ def final_piece():
 
 
 def coin_template():
+    # The collection sphere sits on a child in a layer that meets only shoppers: a burst
+    # of coins, and the flight that gathers them at the leader, packs hundreds of them
+    # inside each other's spheres, and those pairs would be nothing but cost.
     return {"name": "Coin", "layer": "Coin", "components": [
         {"type": "Rigidbody", "m_mass": 0.05, "m_drag": 0.3, "m_angularDrag": 0.5},
         {"type": "BoxCollider", "m_size": [0.34, 0.08, 0.34], "m_bounciness": 0.2},
-        {"type": "SphereCollider", "m_isTrigger": True, "m_radius": 0.6},
         {"type": "MeshRenderer", "m_mesh": "Cylinder", "m_size": [0.34, 0.08, 0.34],
          "m_material": {"name": "Coin", "color": "#FFC21A"}},
-        {"type": "Coin", "m_coinFX": "Prefabs/Effects/CoinCollect"}]}
+        {"type": "Coin", "m_coinFX": "Prefabs/Effects/CoinCollect"}],
+        "children": [{"name": "Pickup", "layer": "CoinPickup", "components": [
+            {"type": "SphereCollider", "m_isTrigger": True, "m_radius": 0.6}]}]}
 
 
 def update_build_list(stage_names):

@@ -7,18 +7,49 @@
 
 namespace engine {
 
-Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
-
-Quaternion Transform::rotation() const {
-    Quaternion q = m_localRotation;
-    for (const Transform* t = m_parent; t; t = t->m_parent) q = t->m_localRotation * q;
-    return q;
+void Transform::MarkWorldStale() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    for (Transform* c : m_children) c->MarkWorldStale();
 }
 
-Vector3 Transform::lossyScale() const {
-    Vector3 s = m_localScale;
-    for (const Transform* t = m_parent; t; t = t->m_parent) s = Vector3::Scale(t->m_localScale, s);
-    return s;
+void Transform::ComposeWorld() const {
+    // The local map: rotation times scale, then the position.
+    const Vector3 axes[3] = {m_localRotation * Vector3(m_localScale.x, 0.0f, 0.0f),
+                             m_localRotation * Vector3(0.0f, m_localScale.y, 0.0f),
+                             m_localRotation * Vector3(0.0f, 0.0f, m_localScale.z)};
+    if (!m_parent) {
+        for (int c = 0; c < 3; ++c) {
+            m_world[c * 3 + 0] = axes[c].x;
+            m_world[c * 3 + 1] = axes[c].y;
+            m_world[c * 3 + 2] = axes[c].z;
+        }
+        m_world[9] = m_localPosition.x;
+        m_world[10] = m_localPosition.y;
+        m_world[11] = m_localPosition.z;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    } else {
+        m_parent->RefreshWorld();
+        const float* p = m_parent->m_world;
+        auto linear = [p](Vector3 v) {
+            return Vector3(p[0] * v.x + p[3] * v.y + p[6] * v.z, p[1] * v.x + p[4] * v.y + p[7] * v.z,
+                           p[2] * v.x + p[5] * v.y + p[8] * v.z);
+        };
+        for (int c = 0; c < 3; ++c) {
+            const Vector3 a = linear(axes[c]);
+            m_world[c * 3 + 0] = a.x;
+            m_world[c * 3 + 1] = a.y;
+            m_world[c * 3 + 2] = a.z;
+        }
+        const Vector3 t = linear(m_localPosition);
+        m_world[9] = t.x + p[9];
+        m_world[10] = t.y + p[10];
+        m_world[11] = t.z + p[11];
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_lossyScale = Vector3::Scale(m_parent->m_lossyScale, m_localScale);
+    }
+    m_worldStale = false;
 }
 
 static Vector3 SafeDivide(Vector3 v, Vector3 s) {
@@ -27,20 +58,22 @@ static Vector3 SafeDivide(Vector3 v, Vector3 s) {
 
 void Transform::SetPosition(Vector3 worldPosition) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(worldPosition) : worldPosition;
+    MarkWorldStale();
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
     worldRotation = worldRotation.normalized();
     m_localRotation =
         m_parent ? (Quaternion::Inverse(m_parent->rotation()) * worldRotation).normalized() : worldRotation;
+    MarkWorldStale();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = local;
-    for (const Transform* t = this; t; t = t->m_parent) {
-        p = t->m_localRotation * Vector3::Scale(t->m_localScale, p) + t->m_localPosition;
-    }
-    return p;
+    RefreshWorld();
+    const float* m = m_world;
+    return {m[0] * local.x + m[3] * local.y + m[6] * local.z + m[9],
+            m[1] * local.x + m[4] * local.y + m[7] * local.z + m[10],
+            m[2] * local.x + m[5] * local.y + m[8] * local.z + m[11]};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -64,6 +97,7 @@ void Transform::DetachFromParent() {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     m_parent = nullptr;
+    MarkWorldStale();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -82,10 +116,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_parent = parent;
         parent->m_children.push_back(this);
     }
+    MarkWorldStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         m_localScale = m_parent ? SafeDivide(worldScale, m_parent->lossyScale()) : worldScale;
+        MarkWorldStale();
     }
     go.OnParentChanged(wasRoot);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object relative to its parent.
+// Position, rotation and scale of a scene object relative to its parent. The world
+// pose is cached: every change of a local value (and of the parent) marks this
+// transform and its whole subtree stale, and the next read recomposes it from the
+// parent's, parents first.
 #include <string_view>
 #include <vector>
 
@@ -21,16 +24,37 @@ public:
     Quaternion localRotation() const { return m_localRotation; }
     Vector3 localScale() const { return m_localScale; }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q.normalized(); }
-    void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalPosition(Vector3 p) {
+        m_localPosition = p;
+        MarkWorldStale();
+    }
+    void SetLocalRotation(Quaternion q) {
+        m_localRotation = q.normalized();
+        MarkWorldStale();
+    }
+    void SetLocalEulerAngles(Vector3 e) {
+        m_localRotation = Quaternion::Euler(e);
+        MarkWorldStale();
+    }
+    void SetLocalScale(Vector3 s) {
+        m_localScale = s;
+        MarkWorldStale();
+    }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const {
+        RefreshWorld();
+        return {m_world[9], m_world[10], m_world[11]};
+    }
+    Quaternion rotation() const {
+        RefreshWorld();
+        return m_worldRotation;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     // Product of the scales up the chain; exact only without skew.
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        RefreshWorld();
+        return m_lossyScale;
+    }
     void SetPosition(Vector3 worldPosition);
     void SetRotation(Quaternion worldRotation);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -73,6 +97,13 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // Marks this transform and its subtree for recomposition. A stale transform's
+    // descendants are all stale, so the walk stops at one already marked.
+    void MarkWorldStale();
+    void RefreshWorld() const {
+        if (m_worldStale) ComposeWorld();
+    }
+    void ComposeWorld() const;
 
     GameObject* m_gameObject;
     Transform* m_parent = nullptr;
@@ -80,6 +111,12 @@ private:
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
+    // Local to world as an affine map: three columns of the linear part, then the
+    // translation (exact under any nesting of rotations and non-uniform scales).
+    mutable float m_world[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_lossyScale = Vector3::one();
+    mutable bool m_worldStale = false;
 };
 
 }  // namespace engine

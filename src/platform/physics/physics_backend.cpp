@@ -43,8 +43,13 @@ int LayerOf(const GameObject& go) { return (go.layer() >= 0 && go.layer() < 32) 
 
 static void PreTick(btDynamicsWorld* w, btScalar dt) { static_cast<Backend*>(w->getWorldUserInfo())->BeforeSolve(dt); }
 
+// A body without colliders (its own object tagged, no shape to touch) is a point mass:
+// pairing it with anything would only run a narrow phase that can never find a contact.
+static bool IsPointMass(const ObjectTag& t) { return !t.collider && t.body && t.body->colliders.empty(); }
+
 bool TagsInteract(const ObjectTag& a, const ObjectTag& b) {
     if (a.body && a.body == b.body) return false;
+    if (IsPointMass(a) || IsPointMass(b)) return false;
     if (a.group != 0 && a.group == b.group) return false;
     if (LayerCollisionMatrix::GetIgnoreLayerCollision(a.layer, b.layer)) return false;
     if (a.trigger || b.trigger) return a.mobility != Mobility::Static || b.mobility != Mobility::Static;
@@ -421,7 +426,12 @@ void Backend::RebuildBody(BodyEntry& b) {
                                     HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                                     HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f));
     body.setDamping(0.0f, 0.0f);
-    body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+    // At rest means the body's surface hardly moves: a small body may turn faster than a
+    // big one (a stacked coin rocking at 0.1 rad/s moves its rim by 2 cm/s).
+    btVector3 centre;
+    btScalar radius = 0.0f;
+    shape->getBoundingSphere(centre, radius);
+    body.setSleepingThresholds(kSleepLinear, std::fmax(kSleepAngular, kSleepLinear / std::fmax(radius, 0.05f)));
     body.setGravity(rb.useGravity() && !kinematic ? ToBt(owner.gravity()) : btVector3(0, 0, 0));
     if (!b.colliders.empty()) {
         body.setFriction(b.colliders[0]->collider->friction());

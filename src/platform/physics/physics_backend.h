@@ -5,6 +5,7 @@
 // entries and components never outlive either side.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -142,6 +143,17 @@ public:
 
 private:
     btAlignedObjectArray<btPersistentManifold*> m_responding;
+    btAlignedObjectArray<btCollisionObject*> m_moving;
+};
+
+// Bullet's world, except that the motion of sleeping bodies is not predicted each step:
+// Bullet does it for every body, and a sleeping one keeps its pose and zero velocity.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 class OverlapFilter : public btOverlapFilterCallback {
@@ -161,18 +173,20 @@ struct Backend {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     ResponseSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     OverlapFilter filter;
 
     // Registration order, until removals swap the last entry into the gap.
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<JointEntry>> joints;
-    std::vector<ContactPair> contacts;  // sorted by key
-    std::vector<PendingEvent> pending;  // this step's callbacks, while they are sent
+    std::vector<ContactPair> contacts;       // sorted by key
+    std::vector<ContactPair> spareContacts;  // the last step's list, reused for the next
+    std::vector<PendingEvent> pending;       // this step's callbacks, while they are sent
     uint32_t nextSerial = 1;
     std::vector<ColliderEntry*> pendingResolve;
-    std::vector<BodyEntry*> kinematicMoves;  // this step's moving kinematic bodies
+    std::vector<BodyEntry*> kinematicMoves;                   // this step's moving kinematic bodies
+    std::array<std::vector<BodyEntry*>, 8> writeBackByDepth;  // WriteBack's order, by depth in the hierarchy
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     bool jointsDirty = false;
     bool structureDirty = false;  // a shape, body or joint waits to be rebuilt

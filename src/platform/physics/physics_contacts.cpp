@@ -26,6 +26,9 @@ ColliderEntry* EntryOf(const ObjectTag* tag, int childIndex) {
     return nullptr;
 }
 
+// Whether every contact point on this object belongs to one collider.
+bool OneCollider(const ObjectTag& tag) { return tag.collider || (tag.body && tag.body->colliders.size() <= 1); }
+
 uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
 // Both colliders of a pair are still the registered ones they were.
@@ -126,6 +129,9 @@ void Backend::GatherContacts(std::vector<ContactPair>& out) {
         if (!t0 || !t1) continue;
         bool trigger = t0->trigger || t1->trigger;
         float threshold = trigger ? 0.0f : kContactOffset;
+        // Between two single colliders every point names the same pair, and the first
+        // touching point is the one the callbacks get: the rest need not be looked at.
+        const bool onePair = OneCollider(*t0) && OneCollider(*t1);
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             if (p.getDistance() > threshold) continue;
@@ -148,6 +154,7 @@ void Backend::GatherContacts(std::vector<ContactPair>& out) {
             }
             pair.key = PairKey(pair.a->serial, pair.b->serial);
             out.push_back(pair);
+            if (onePair) break;
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const ContactPair& x, const ContactPair& y) { return x.key < y.key; });
@@ -172,7 +179,8 @@ void Backend::Deliver(PendingEvent& e) {
 }
 
 void Backend::DispatchContacts() {
-    std::vector<ContactPair> now;
+    // The touching pairs of this step, in a list that keeps its capacity from step to step.
+    std::vector<ContactPair> now = std::move(spareContacts);
     GatherContacts(now);
     std::vector<PendingEvent> exits, enters;
     size_t i = 0, j = 0;
@@ -189,6 +197,7 @@ void Backend::DispatchContacts() {
             ++j;
         }
     }
+    spareContacts = std::move(contacts);
     contacts = std::move(now);
     // Exits first: leaving one zone and entering the next in one step ends inside the next.
     pending = std::move(exits);

@@ -1,6 +1,5 @@
 // The per-step half of the backend: taking code changes into the simulation before a
 // step, stepping, and writing the results back to the transforms.
-#include <array>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -216,7 +215,9 @@ void Backend::Step(float dt) {
 
 void Backend::WriteBack() {
     // Parents before children, so a child's world pose is set against its parent's new one.
-    std::array<std::vector<BodyEntry*>, 8> byDepth;
+    // The lists keep their capacity from step to step.
+    auto& byDepth = writeBackByDepth;
+    for (auto& level : byDepth) level.clear();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
         Rigidbody& rb = *b.rigidbody;

@@ -113,6 +113,8 @@ bool RenderQueue::Visible(Vector3 centre, Vector3 scale, float margin, bool cast
 void RenderQueue::Build(World& world, const Camera* camera) {
     Clear();
     PrepareCulling(camera);
+    const bool haveEye = camera != nullptr;
+    const Vector3 eye = haveEye ? camera->transform().position() : Vector3::zero();
     for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
         if (!Draws(*r, world)) continue;
         const Transform& t = r->transform();
@@ -124,7 +126,8 @@ void RenderQueue::Build(World& world, const Camera* camera) {
             ++m_culled;
             continue;
         }
-        Add(RenderPass::Opaque, r->mesh(), centre, t.rotation(), scale, r->color(), casts, 0.0f, r->swing());
+        const PrimitiveMesh mesh = haveEye ? r->MeshAt(Vector3::Distance(centre, eye)) : r->mesh();
+        Add(RenderPass::Opaque, mesh, centre, t.rotation(), scale, r->color(), casts, 0.0f, r->swing());
     }
 
     for (Outline* o : RenderList<Outline>::All()) {

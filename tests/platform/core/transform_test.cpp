@@ -46,7 +46,21 @@ TEST(QuaternionTest, SlerpHalfwayAndShortArc) {
     EXPECT_NEAR(Quaternion::Lerp(c, d, 0.5f).eulerAngles().y, 0.0f, 1e-2f);
 }
 
-class TransformTest : public testing_support::WorldFixture {};
+class TransformTest : public testing_support::WorldFixture {
+protected:
+    struct Chain {
+        engine::GameObject* root;
+        engine::GameObject* mid;
+        engine::GameObject* leaf;
+    };
+    // root > mid > leaf, all at the origin.
+    Chain MakeChain() {
+        Chain c{Make("root"), Make("mid"), Make("leaf")};
+        c.mid->transform().SetParent(&c.root->transform(), false);
+        c.leaf->transform().SetParent(&c.mid->transform(), false);
+        return c;
+    }
+};
 
 TEST_F(TransformTest, WorldPoseComposesThroughParents) {
     auto* parent = Make("parent");
@@ -72,6 +86,68 @@ TEST_F(TransformTest, ReparentKeepsWorldPose) {
     child->transform().SetParent(nullptr, true);
     ExpectNear(child->transform().position(), {1, 2, 3});
     EXPECT_EQ(child->transform().parent(), nullptr);
+}
+
+// World poses are cached: every kind of change to an ancestor reaches the cached pose
+// of every descendant, however deep, after the descendant was read.
+TEST_F(TransformTest, EveryChangeToAnAncestorMovesTheCachedPosesBelowIt) {
+    auto [root, mid, leaf] = MakeChain();
+    mid->transform().SetLocalPosition({0, 0, 1});
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    engine::Transform& r = root->transform();
+    engine::Transform& l = leaf->transform();
+    ExpectNear(l.position(), {0, 0, 2});  // cached from here on
+
+    struct Step {
+        const char* change;
+        void (*apply)(engine::Transform& root, engine::Transform& mid);
+        Vector3 leafPosition;
+    };
+    const Step steps[] = {
+        {"root moved",
+         [](engine::Transform& t, engine::Transform&) {
+             t.SetPosition({5, 0, 0});
+         },
+         {5, 0, 2}},
+        {"root local moved",
+         [](engine::Transform& t, engine::Transform&) {
+             t.SetLocalPosition({6, 0, 0});
+         },
+         {6, 0, 2}},
+        {"root turned",
+         [](engine::Transform& t, engine::Transform&) { t.SetRotation(Quaternion::Euler(0, 90, 0)); },
+         {8, 0, 0}},
+        {"root scaled",
+         [](engine::Transform& t, engine::Transform&) {
+             t.SetLocalScale({2, 2, 2});
+         },
+         {10, 0, 0}},
+        {"mid turned",
+         [](engine::Transform&, engine::Transform& m) {
+             m.SetLocalEulerAngles({0, 90, 0});
+         },
+         {8, 0, -2}},
+        {"mid taken out", [](engine::Transform&, engine::Transform& m) { m.SetParent(nullptr, false); }, {1, 0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(r, mid->transform());
+        ExpectNear(l.position(), step.leafPosition);
+        ExpectNear(l.TransformPoint({0, 0, 0}), step.leafPosition);
+    }
+}
+
+// Under a non-uniformly scaled ancestor a turned child is sheared; points still land
+// where the chain of local maps puts them.
+TEST_F(TransformTest, PointsUnderANonUniformScaleAndATurnedParentFollowTheChain) {
+    auto [root, mid, leaf] = MakeChain();
+    root->transform().SetLocalScale({2, 1, 1});
+    mid->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    leaf->transform().SetLocalPosition({0, 0, 1});
+    // (0, 0, 1) in mid turns to (1, 0, 0) in root, which the root stretches to (2, 0, 0).
+    ExpectNear(leaf->transform().position(), {2, 0, 0});
+    ExpectNear(mid->transform().TransformPoint({0, 0, 3}), {6, 0, 0});
+    ExpectNear(mid->transform().InverseTransformPoint({6, 0, 0}), {0, 0, 3});
 }
 
 TEST_F(TransformTest, CannotParentToOwnDescendant) {

@@ -156,6 +156,22 @@ TEST_F(RigidbodyTest, BodyRestsOnStaticGround) {
     EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
 }
 
+// What counts as at rest is how fast a body's surface moves: a pebble spinning at
+// 0.1 rad/s (its surface at 1 cm/s) sleeps, a boulder at the same rate (20 cm/s) does not.
+TEST_F(RigidbodyTest, ASmallBodyTurningSlowlySleepsWhereABigOneAtTheSameRateDoesNot) {
+    GameObject* pebble = Sphere("Pebble", {0, 0, 0}, 0.1f);
+    GameObject* boulder = Sphere("Boulder", {0, 0, 20.0f}, 2.0f);
+    for (GameObject* ball : {pebble, boulder}) {
+        Rigidbody* rb = ball->GetComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0.0f);
+        rb->SetAngularVelocity({0.1f, 0.0f, 0.0f});
+    }
+    StepPhysics(50 * 4);
+    EXPECT_TRUE(pebble->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_FALSE(boulder->GetComponent<Rigidbody>()->IsSleeping());
+}
+
 TEST_F(RigidbodyTest, ChildColliderShapesTheParentBody) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* body = Make("Body");

@@ -203,3 +203,37 @@ TEST_F(RenderQueueTest, TinyPartsCastNoShadow) {
     EXPECT_EQ(b.shadowCasters, 1u);
     EXPECT_FLOAT_EQ(b.instances[0].scale[1], 0.3f);
 }
+
+// A pawn walks away from the camera and back along a line: the rich mesh near the
+// camera, the light one past the limit, and walking to and fro round the limit keeps
+// whichever it shows until it is 10 % past it.
+TEST_F(RenderQueueTest, ANearMeshShowsCloseToTheCameraWithoutFlickeringAtTheLimit) {
+    engine::Screen::SetSize(540, 960);
+    engine::GameObject* cam = Make("Camera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->SetFarClipPlane(500.0f);
+    MeshRenderer* pawn = AddMesh(PrimitiveMesh::FigureLow, {});
+    pawn->SetNearMesh(PrimitiveMesh::Figure, 20.0f);
+    struct Case {
+        float distance;
+        PrimitiveMesh shown;
+    };
+    const Case walk[] = {
+        {5.0f, PrimitiveMesh::Figure},     {19.0f, PrimitiveMesh::Figure},    {21.0f, PrimitiveMesh::Figure},
+        {19.5f, PrimitiveMesh::Figure},    {21.9f, PrimitiveMesh::Figure},    {22.5f, PrimitiveMesh::FigureLow},
+        {19.0f, PrimitiveMesh::FigureLow}, {21.0f, PrimitiveMesh::FigureLow}, {18.5f, PrimitiveMesh::FigureLow},
+        {17.5f, PrimitiveMesh::Figure},    {60.0f, PrimitiveMesh::FigureLow},
+    };
+    for (const Case& c : walk) {
+        SCOPED_TRACE(c.distance);
+        pawn->transform().SetPosition({0.0f, 0.0f, c.distance});
+        queue.Build(*world, camera);
+        const PrimitiveMesh other = c.shown == PrimitiveMesh::Figure ? PrimitiveMesh::FigureLow : PrimitiveMesh::Figure;
+        EXPECT_EQ(queue.batch(RenderPass::Opaque, c.shown).instances.size(), 1u);
+        EXPECT_EQ(queue.batch(RenderPass::Opaque, other).instances.size(), 0u);
+    }
+    EXPECT_EQ(pawn->mesh(), PrimitiveMesh::FigureLow) << "the set mesh stays what the crowd's detail level chose";
+    queue.Build(*world, nullptr);
+    EXPECT_EQ(queue.batch(RenderPass::Opaque, PrimitiveMesh::FigureLow).instances.size(), 1u)
+        << "without a camera the set mesh draws";
+}
