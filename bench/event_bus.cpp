@@ -20,7 +20,8 @@ struct Listener {
 void BM_Raise(benchmark::State& state) {
     MulticastEvent<Basic> event;
     std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
-    for (auto& l : listeners) event.Subscribe(Basic::Bind<&Listener::OnEvent>(&l));
+    SubscriptionSet subscribed;
+    for (auto& l : listeners) subscribed += event.Connect(Basic::Bind<&Listener::OnEvent>(&l));
     for (auto _ : state) event.Raise();
     state.SetItemsProcessed(state.iterations());
 }
@@ -29,22 +30,24 @@ BENCHMARK(BM_Raise)->Arg(0)->Arg(1)->Arg(10)->Arg(100);
 void BM_RaiseWithArguments(benchmark::State& state) {
     MulticastEvent<Pair> event;
     std::vector<Listener> listeners(10);
-    for (auto& l : listeners) event.Subscribe(Pair::Bind<&Listener::OnPair>(&l));
+    SubscriptionSet subscribed;
+    for (auto& l : listeners) subscribed += event.Connect(Pair::Bind<&Listener::OnPair>(&l));
     int i = 0;
     for (auto _ : state) event.Raise(++i, 3);
 }
 BENCHMARK(BM_RaiseWithArguments);
 
-// A listener coming and going while ten others stay subscribed.
+// A listener coming and going (its token made and reset) while ten others stay subscribed.
 void BM_SubscribeUnsubscribe(benchmark::State& state) {
     MulticastEvent<Basic> event;
     std::vector<Listener> listeners(10);
-    for (auto& l : listeners) event.Subscribe(Basic::Bind<&Listener::OnEvent>(&l));
+    SubscriptionSet subscribed;
+    for (auto& l : listeners) subscribed += event.Connect(Basic::Bind<&Listener::OnEvent>(&l));
     Listener extra;
     Basic handler = Basic::Bind<&Listener::OnEvent>(&extra);
     for (auto _ : state) {
-        event.Subscribe(handler);
-        event.Unsubscribe(handler);
+        Subscription connection = event.Connect(handler);
+        connection.reset();
     }
 }
 BENCHMARK(BM_SubscribeUnsubscribe);

@@ -3,22 +3,14 @@
 #include "flow/gameplay_events.h"
 #include "items/pickupable.h"
 
-PickupManager::~PickupManager() { Subscribe(false); }
+PickupManager::~PickupManager() = default;
 
-void PickupManager::Subscribe(bool on) {
-    if (on == m_subscribed) return;
-    const auto handler = BasicDelegate::Bind<&PickupManager::OnLevelLoaded>(this);
-    if (on) {
-        GameplayEvents::Leveloaded.Subscribe(handler);
-    } else {
-        GameplayEvents::Leveloaded.Unsubscribe(handler);
-    }
-    m_subscribed = on;
+void PickupManager::Init() {
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&PickupManager::OnLevelLoaded>(this));
 }
 
-void PickupManager::Init() { Subscribe(true); }
-
-void PickupManager::OnDestroy() { Subscribe(false); }
+void PickupManager::OnDestroy() { m_events.reset(); }
 
 void PickupManager::OnLevelLoaded() { m_pickedItemCount = 0; }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/core/singleton_component.h"
@@ -45,11 +46,10 @@ protected:
 
 private:
     void OnLevelLoaded();
-    void Subscribe(bool on);
 
     std::vector<engine::Handle<Pickupable>> m_pickupables;
     int m_pickedItemCount = 0;
     int64_t m_levelTotalValue = 0;
     StageStats m_stats;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -19,9 +19,10 @@ void RegisterGameReport() {
         writer.Set("level", progress.GetCurrentLevel());
         writer.Set("stage", progress.GetCurrentStage());
         writer.Set("screen", GameScreenManager::Name(GameScreenManager::CurrentScreenID()));
-        // The bank reads the stored balance, so this is right before any bank has woken too.
-        // A start that failed before the world was made has no bank to ask.
-        if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Instance()) {
+        // Reading the report never makes a bank: one that did would announce a balance and
+        // move to the persistent scene as a side effect of asking. A start that failed
+        // before the world or its bank was made has no balance to tell.
+        if (ZBGameplay::BaseBank* bank = ZBGameplay::BaseBank::Find()) {
             writer.Set("money", bank->Money());
             // What the stage on the floor has earned since its round started.
             writer.Set("money_earned", bank->GetMoneyEarned());

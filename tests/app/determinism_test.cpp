@@ -2,7 +2,9 @@
 // change that moves it on purpose (new report fields, a tuning value, the crowd's
 // steering) updates kReportHash in a commit that says why the run changed. Two runs
 // must also agree with each other, which says whether a mismatch is a change or a
-// lost guarantee of bit-identical runs.
+// lost guarantee of bit-identical runs. The pin holds in every build (optimised,
+// debug, sanitizers): the build does not let the compiler fuse multiplies and adds,
+// the one freedom that made an optimised build's crowd differ.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr uint64_t kReportHash = 0xe11cc2b18ce7e5afull;
+constexpr uint64_t kReportHash = 0x088856d779714f41ull;
 
 std::string RunPinnedRound(const testing_support::TempDir& data, const std::string& name) {
     const std::string finger = std::string(AISLEMOB_TEST_DATA_DIR) + "/round_run/whole_round.json";
@@ -38,13 +40,7 @@ TEST(DeterminismTest, ASeededRunReportsTheSameBitsEveryTimeAndMatchesThePin) {
     hash.Add(first);
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, hash.value());
-#ifdef NDEBUG
     EXPECT_EQ(hash.value(), kReportHash) << "the pinned run now hashes to " << text << "; its report:\n" << first;
-#else
-    // The unoptimised build's run differs from the optimised one (not yet explained), so
-    // the pin is the release build's; here only run-to-run agreement is checked.
-    (void)kReportHash;
-#endif
 }
 
 }  // namespace

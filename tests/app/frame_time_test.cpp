@@ -61,14 +61,14 @@ TimedRun RunTimed(double framesPerSecond, double wallSeconds, bool fixedStep, co
     runner.UseClock(std::move(clock));
     TimedRun result;
     const auto onComplete = BasicDelegate::FromCallable(&result, [&] { result.wallAtStageComplete = fake->Now(); });
-    GameplayEvents::StageComplete.Subscribe(onComplete);
+    Subscription onCompleteConnection = GameplayEvents::StageComplete.Connect(onComplete);
     std::string error;
     EXPECT_TRUE(runner.StartUp(error)) << error;
     runner.RunLoop();
     result.frames = runner.world()->frameCount();
     result.gameSeconds = runner.world()->time().time;
     result.wallSeconds = fake->Now();
-    GameplayEvents::StageComplete.Unsubscribe(onComplete);
+    onCompleteConnection.reset();
     EXPECT_TRUE(runner.ShutDown(error)) << error;
     return result;
 }

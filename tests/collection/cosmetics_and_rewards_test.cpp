@@ -120,7 +120,7 @@ protected:
 
 TEST_F(ProgressRewardTest, ReachingFullOffersOnceAndDecliningSkipsItForGood) {
     auto onOffer = RewardIdDelegate::Bind<&ProgressRewardTest::OnOffered>(this);
-    ProgressRewardManager::ItemAtTargetPercent.Subscribe(onOffer);
+    Subscription onOfferConnection = ProgressRewardManager::ItemAtTargetPercent.Connect(onOffer);
     auto decline = [](PopUpProgressReward& p) { p.OnNoThanksPressed(); };
 
     EXPECT_EQ(CompleteStage(decline), ProgressRewardManager::Result::RewardInProgress);
@@ -138,7 +138,7 @@ TEST_F(ProgressRewardTest, ReachingFullOffersOnceAndDecliningSkipsItForGood) {
     EXPECT_FLOAT_EQ(ProgressRewardManager::GetRewardProgressFromClientID("shirt_gold"), 34.0f);
     EXPECT_FLOAT_EQ(ProgressRewardManager::GetRewardProgressFromClientID("hat_crown"), 0.0f);
     EXPECT_EQ(offers.size(), 1u);
-    ProgressRewardManager::ItemAtTargetPercent.Unsubscribe(onOffer);
+    onOfferConnection.reset();
 
     engine::Orvane::Analytics().Close();
     const auto sent = SentEventsNamed("progress_reward");

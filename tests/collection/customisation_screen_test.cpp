@@ -47,14 +47,14 @@ TEST_F(CustomisationScreenTest, EquippingFollowsTheCategoryRules) {
     int raised = 0;
     auto onEquip =
         CustomisationItemDelegate::FromCallable(&raised, [&raised](const ObjectCustomisationItemData*) { ++raised; });
-    ObjectCustomisationEvents::ItemEquipped.Subscribe(onEquip);
+    Subscription onEquipConnection = ObjectCustomisationEvents::ItemEquipped.Connect(onEquip);
     manager->EquipCustomisation(*manager->FindItem("hat_cap"));
     EXPECT_EQ(manager->GetEquippedItemsClientIDs(), (Ids{"shirt_blue", "hat_cap"}));
     // A locked item unequips its category and equips nothing.
     manager->EquipCustomisation(*manager->FindItem("hat_top"));
     EXPECT_EQ(manager->GetEquippedItemsClientIDs(), (Ids{"shirt_blue"}));
     EXPECT_EQ(raised, 2);
-    ObjectCustomisationEvents::ItemEquipped.Unsubscribe(onEquip);
+    onEquipConnection.reset();
     EXPECT_EQ(manager->GetPrice("no_such_item"), ObjectCustomisationManager::BACK_UP_COST);
 }
 
@@ -234,13 +234,13 @@ TEST_F(CustomisationScreenTest, LeavingTellsTheOpenerAndRaisesShownFalse) {
     Step(1);
     std::vector<bool> shown;
     auto onShown = CustomisationShownDelegate::FromCallable(&shown, [&shown](bool s) { shown.push_back(s); });
-    ObjectCustomisationEvents::ObjectCustomisationScreenShown.Subscribe(onShown);
+    Subscription onShownConnection = ObjectCustomisationEvents::ObjectCustomisationScreenShown.Connect(onShown);
     int completed = 0;
     screen->SetOnComplete([&completed] { ++completed; });
     screen->OnBackPressed();
     EXPECT_EQ(shown, std::vector<bool>{false});
     EXPECT_EQ(completed, 1);
-    ObjectCustomisationEvents::ObjectCustomisationScreenShown.Unsubscribe(onShown);
+    onShownConnection.reset();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(ItemInventoryTest, ListConditionsDecideWhatChangesAndWhatIsRaised) {
     int equipped = 0;
     auto onEquip = InventoryItemDelegate::FromCallable(
         &equipped, [&equipped](const std::string&, const std::string&) { ++equipped; });
-    ItemInventory::ItemEquipped.Subscribe(onEquip);
+    Subscription onEquipConnection = ItemInventory::ItemEquipped.Connect(onEquip);
 
     inventory.Equip("locked");  // not unlocked: nothing, no event
     EXPECT_FALSE(inventory.HasEquippedItem("locked"));
@@ -95,7 +95,7 @@ TEST_F(ItemInventoryTest, ListConditionsDecideWhatChangesAndWhatIsRaised) {
     EXPECT_TRUE(inventory.HasEquippedItem("x"));
     EXPECT_FALSE(inventory.HasUnlockedItem(""));
     EXPECT_EQ(equipped, 1);
-    ItemInventory::ItemEquipped.Unsubscribe(onEquip);
+    onEquipConnection.reset();
 }
 
 TEST_F(ItemInventoryTest, AnOlderCurrentCosmeticIsEquippedOnceAndItsSlotDeleted) {

@@ -60,17 +60,17 @@ protected:
 };
 
 TEST_F(GameplayEventsTest, EachSendRaisesItsOwnEventOnly) {
-    std::vector<BasicDelegate> handlers;
+    SubscriptionSet connections;
     for (const auto& c : kBasicEvents) {
-        handlers.push_back(BasicDelegate::FromCallable(c.event, [this, name = c.name] { recorder.Add(name); }));
-        c.event->Subscribe(handlers.back());
+        connections +=
+            c.event->Connect(BasicDelegate::FromCallable(c.event, [this, name = c.name] { recorder.Add(name); }));
     }
     for (const auto& c : kBasicEvents) {
         recorder.Clear();
         c.send();
         EXPECT_EQ(recorder.events, std::vector<std::string>{c.name});
     }
-    for (size_t i = 0; i < handlers.size(); ++i) kBasicEvents[i].event->Unsubscribe(handlers[i]);
+    connections.reset();
 }
 
 TEST_F(GameplayEventsTest, TypedEventsCarryTheirArguments) {
@@ -81,10 +81,10 @@ TEST_F(GameplayEventsTest, TypedEventsCarryTheirArguments) {
     auto tally = IntIntDelegate::FromCallable(
         &key, [&](int price, int size) { add("tally " + std::to_string(price) + "x" + std::to_string(size)); });
     auto text = StringDelegate::FromCallable(&key, [&](const std::string& t) { add("text '" + t + "'"); });
-    GameplayEvents::GamePaused.Subscribe(paused);
-    GameplayEvents::AudioAdPlayback.Subscribe(ad);
-    GameplayEvents::TallyElementShowed.Subscribe(tally);
-    GameplayEvents::ShowFTUEText.Subscribe(text);
+    Subscription pausedConnection = GameplayEvents::GamePaused.Connect(paused);
+    Subscription adConnection = GameplayEvents::AudioAdPlayback.Connect(ad);
+    Subscription tallyConnection = GameplayEvents::TallyElementShowed.Connect(tally);
+    Subscription textConnection = GameplayEvents::ShowFTUEText.Connect(text);
 
     GameplayEvents::SendGamePaused(true);
     GameplayEvents::SendGamePaused(false);
@@ -94,10 +94,10 @@ TEST_F(GameplayEventsTest, TypedEventsCarryTheirArguments) {
     EXPECT_EQ(recorder.events,
               (std::vector<std::string>{"paused on", "paused off", "ad running", "tally 25x3", "text ''"}));
 
-    GameplayEvents::GamePaused.Unsubscribe(paused);
-    GameplayEvents::AudioAdPlayback.Unsubscribe(ad);
-    GameplayEvents::TallyElementShowed.Unsubscribe(tally);
-    GameplayEvents::ShowFTUEText.Unsubscribe(text);
+    pausedConnection.reset();
+    adConnection.reset();
+    tallyConnection.reset();
+    textConnection.reset();
 }
 
 TEST_F(GameplayEventsTest, PickEventsPassTheItemThrough) {
@@ -110,26 +110,24 @@ TEST_F(GameplayEventsTest, PickEventsPassTheItemThrough) {
     int key = 0;
     auto onItem = ItemDelegate::FromCallable(&key, [&](Pickupable* p) { seenItem = p; });
     auto onSpecial = SpecialItemDelegate::FromCallable(&key, [&](SpecialItem* s) { seenSpecial = s; });
-    GameplayEvents::ItemPicked.Subscribe(onItem);
-    GameplayEvents::SpecialItemPicked.Subscribe(onSpecial);
+    Subscription onItemConnection = GameplayEvents::ItemPicked.Connect(onItem);
+    Subscription onSpecialConnection = GameplayEvents::SpecialItemPicked.Connect(onSpecial);
     GameplayEvents::SendItemPickedEvent(item);
     GameplayEvents::SendSpecialItemPickedEvent(special);
     EXPECT_EQ(seenItem, item);
     EXPECT_EQ(seenSpecial, special);
-    GameplayEvents::ItemPicked.Unsubscribe(onItem);
-    GameplayEvents::SpecialItemPicked.Unsubscribe(onSpecial);
+    onItemConnection.reset();
+    onSpecialConnection.reset();
 }
 
 // Subscribes on creation and unsubscribes on destruction, as every listener of the game does.
 struct StartListener {
-    explicit StartListener(Recorder& r) : recorder(r) {
-        GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&StartListener::OnGameStarted>(this));
-    }
-    ~StartListener() {
-        GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&StartListener::OnGameStarted>(this));
-    }
+    explicit StartListener(Recorder& r)
+        : recorder(r),
+          started(GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&StartListener::OnGameStarted>(this))) {}
     void OnGameStarted() { recorder.Add("started"); }
     Recorder& recorder;
+    Subscription started;
 };
 
 TEST_F(GameplayEventsTest, ListenerCreatedByAGameStartedHandlerMissesThatRaise) {
@@ -138,13 +136,13 @@ TEST_F(GameplayEventsTest, ListenerCreatedByAGameStartedHandlerMissesThatRaise) 
     auto spawner = BasicDelegate::FromCallable(&key, [&] {
         if (!spawned) spawned = std::make_unique<StartListener>(recorder);
     });
-    GameplayEvents::GameStarted.Subscribe(spawner);
+    Subscription spawnerConnection = GameplayEvents::GameStarted.Connect(spawner);
     GameplayEvents::SendGameStartedEvent();
     ASSERT_NE(spawned, nullptr);
     EXPECT_TRUE(recorder.events.empty());
     GameplayEvents::SendGameStartedEvent();
     EXPECT_EQ(recorder.events, std::vector<std::string>{"started"});
-    GameplayEvents::GameStarted.Unsubscribe(spawner);
+    spawnerConnection.reset();
     spawned.reset();
 }
 
@@ -153,7 +151,7 @@ TEST_F(GameplayEventsTest, ListenersOfOneClassAreToldApart) {
     StartListener first(recorder);
     StartListener other(second);
     // first subscribed earlier, so a method-only identity would take other's subscription.
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&StartListener::OnGameStarted>(&first));
+    first.started.reset();
     GameplayEvents::SendGameStartedEvent();
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(second.events, std::vector<std::string>{"started"});
@@ -165,16 +163,16 @@ TEST_F(GameplayEventsTest, HooksAreCalledOnlyWhileSomeoneListens) {
     int key = 0;
     auto onSpeed = Delegate<void(float)>::FromCallable(&key, [&](float v) { speed = v; });
     auto onShow = Delegate<void(bool)>::FromCallable(&key, [&](bool v) { shown = v; });
-    GameplayEvents::Speed.Add(onSpeed);
-    GameplayEvents::ShowUpgrade.Add(onShow);
+    Subscription speedConnection = GameplayEvents::Speed.Connect(onSpeed);
+    Subscription showConnection = GameplayEvents::ShowUpgrade.Connect(onShow);
     ASSERT_TRUE(GameplayEvents::Speed);
     ASSERT_FALSE(GameplayEvents::Capacity);
     GameplayEvents::Speed(7.5f);
     GameplayEvents::ShowUpgrade(true);
     EXPECT_EQ(speed, 7.5f);
     EXPECT_TRUE(shown);
-    GameplayEvents::Speed.Remove(onSpeed);
-    GameplayEvents::ShowUpgrade.Remove(onShow);
+    speedConnection.reset();
+    showConnection.reset();
     EXPECT_FALSE(GameplayEvents::Speed);
 }
 

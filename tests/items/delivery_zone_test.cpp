@@ -96,15 +96,9 @@ TEST_F(DeliveryZoneTest, FiveCoinsPerStackAreExactlyFiveMoneyOnceAllAreCaught) {
     int shot = 0, caught = 0;
     const auto onShot = IntDelegate::FromCallable(&shot, [&](int count) { shot += count; });
     const auto onCaught = BasicDelegate::FromCallable(&caught, [&] { ++caught; });
-    GameplayEvents::CoinsShotOut.Subscribe(onShot);
-    GameplayEvents::CoinCollected.Subscribe(onCaught);
-    struct Unsubscribe {
-        std::function<void()> f;
-        ~Unsubscribe() { f(); }
-    } unsubscribe{[&] {
-        GameplayEvents::CoinsShotOut.Unsubscribe(onShot);
-        GameplayEvents::CoinCollected.Unsubscribe(onCaught);
-    }};
+    // The tokens unsubscribe however the test leaves this scope.
+    Subscription onShotConnection = GameplayEvents::CoinsShotOut.Connect(onShot);
+    Subscription onCaughtConnection = GameplayEvents::CoinCollected.Connect(onCaught);
     truck.zone->PulseBin(100, false);
     StepSeconds(0.25, 1.0f / 60.0f);
     std::vector<Coin*> coins = Coins();

@@ -113,14 +113,15 @@ TEST_F(PawnCarryingTest, TheLeaderAtTheTruckMakesEveryCarrierNearItsEntryPointDe
     ASSERT_TRUE(CarrierOf(near)->PickItUp(a.item));
     ASSERT_TRUE(CarrierOf(far)->PickItUp(b.item));
     std::vector<engine::Vector3> entries;
-    GameplayEvents::ControllerNearTruck.Subscribe(
+    Subscription nearConnection = GameplayEvents::ControllerNearTruck.Connect(
         PawnDataDelegate::FromCallable(this, [&](const PawnData& d) { entries.push_back(d.ControllerPosition()); }));
     int left = 0;
-    GameplayEvents::ControllerLeftTruck.Subscribe(BasicDelegate::FromCallable(this, [&] { ++left; }));
+    Subscription leftConnection =
+        GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::FromCallable(this, [&] { ++left; }));
     // Body and reach both report the zone: one arrival, one departure.
     CarrierOf(leader)->OnTriggerEnter(*truck.trigger);
     CarrierOf(leader)->OnTriggerEnter(*truck.trigger);
-    GameplayEvents::ControllerNearTruck.Unsubscribe(PawnDataDelegate::FromCallable(this, [](const PawnData&) {}));
+    nearConnection.reset();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_NEAR(entries[0].z, 15.5f, 1e-3f);
     EXPECT_TRUE(CarrierOf(near)->controllerNearTruck());
@@ -131,7 +132,7 @@ TEST_F(PawnCarryingTest, TheLeaderAtTheTruckMakesEveryCarrierNearItsEntryPointDe
     CarrierOf(leader)->OnTriggerExit(*truck.trigger);
     EXPECT_EQ(left, 0) << "still half inside";
     CarrierOf(leader)->OnTriggerExit(*truck.trigger);
-    GameplayEvents::ControllerLeftTruck.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+    leftConnection.reset();
     EXPECT_EQ(left, 1);
     EXPECT_FALSE(CarrierOf(far)->controllerNearTruck());
     far.body->MovePosition({1.0f, 1.0f, 16.0f});

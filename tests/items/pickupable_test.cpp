@@ -21,19 +21,17 @@ class PickupableTest : public ItemsFixture {
 protected:
     void SetUp() override {
         ItemsFixture::SetUp();
-        GameplayEvents::ItemPicked.Subscribe(
+        connections += GameplayEvents::ItemPicked.Connect(
             ItemDelegate::FromCallable(this, [this](Pickupable*) { log.Add("picked"); }));
-        GameplayEvents::AllItemsPicked.Subscribe(BasicDelegate::FromCallable(this, [this] { log.Add("all"); }));
-        GameplayEvents::ItemGrabbed.Subscribe(
+        connections +=
+            GameplayEvents::AllItemsPicked.Connect(BasicDelegate::FromCallable(this, [this] { log.Add("all"); }));
+        connections += GameplayEvents::ItemGrabbed.Connect(
             ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("grab"); }));
-        GameplayEvents::ItemLanded.Subscribe(
+        connections += GameplayEvents::ItemLanded.Connect(
             ItemDelegate::FromCallable(this, [this](Pickupable*) { sounds.Add("land"); }));
     }
     void TearDown() override {
-        GameplayEvents::ItemPicked.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
-        GameplayEvents::AllItemsPicked.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
-        GameplayEvents::ItemGrabbed.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
-        GameplayEvents::ItemLanded.Unsubscribe(ItemDelegate::FromCallable(this, [](Pickupable*) {}));
+        connections.reset();
         ItemsFixture::TearDown();
     }
     // Four pawns in the crowd: the spacing of flights is 0.12 s.
@@ -42,6 +40,7 @@ protected:
     }
     testing_support::Recorder log;
     testing_support::Recorder sounds;
+    SubscriptionSet connections;
 };
 
 TEST_F(PickupableTest, TheValueIsScaledOnceToTheNearestIntegerWithHalvesToEven) {

@@ -135,13 +135,14 @@ protected:
     void SetUp() override {
         LevelManagerTest::SetUp();
         s_levelLoaded = 0;
-        GameplayEvents::Leveloaded.Subscribe(BasicDelegate::Bind<&OnLevelLoaded>());
+        m_levelLoaded = GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&OnLevelLoaded>());
     }
     void TearDown() override {
-        GameplayEvents::Leveloaded.Unsubscribe(BasicDelegate::Bind<&OnLevelLoaded>());
+        m_levelLoaded.reset();
         LevelManagerTest::TearDown();
     }
     static inline int s_levelLoaded = 0;
+    Subscription m_levelLoaded;
 };
 
 TEST_F(LevelSelectTest, TheChosenScenesStageReplacesTheStageOnTheFloorNextToMain) {

@@ -101,21 +101,14 @@ protected:
     }
     void Subscribe() {
         s_log = &events;
-        GameplayEvents::GameStarted.Subscribe(BasicDelegate::Bind<&OnGameStarted>());
-        GameplayEvents::TimeOut.Subscribe(BasicDelegate::Bind<&OnTimeOut>());
-        GameplayEvents::StageComplete.Subscribe(BasicDelegate::Bind<&OnStageComplete>());
-        GameplayEvents::LevelComplete.Subscribe(BasicDelegate::Bind<&OnLevelComplete>());
-        GameplayEvents::RestartedGame.Subscribe(BasicDelegate::Bind<&OnRestarted>());
-        GameplayEvents::GamePaused.Subscribe(BoolDelegate::Bind<&OnGamePaused>());
+        connections += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&OnGameStarted>());
+        connections += GameplayEvents::TimeOut.Connect(BasicDelegate::Bind<&OnTimeOut>());
+        connections += GameplayEvents::StageComplete.Connect(BasicDelegate::Bind<&OnStageComplete>());
+        connections += GameplayEvents::LevelComplete.Connect(BasicDelegate::Bind<&OnLevelComplete>());
+        connections += GameplayEvents::RestartedGame.Connect(BasicDelegate::Bind<&OnRestarted>());
+        connections += GameplayEvents::GamePaused.Connect(BoolDelegate::Bind<&OnGamePaused>());
     }
-    void Unsubscribe() {
-        GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::Bind<&OnGameStarted>());
-        GameplayEvents::TimeOut.Unsubscribe(BasicDelegate::Bind<&OnTimeOut>());
-        GameplayEvents::StageComplete.Unsubscribe(BasicDelegate::Bind<&OnStageComplete>());
-        GameplayEvents::LevelComplete.Unsubscribe(BasicDelegate::Bind<&OnLevelComplete>());
-        GameplayEvents::RestartedGame.Unsubscribe(BasicDelegate::Bind<&OnRestarted>());
-        GameplayEvents::GamePaused.Unsubscribe(BoolDelegate::Bind<&OnGamePaused>());
-    }
+    void Unsubscribe() { connections.reset(); }
     engine::ProgressManager& progress() { return engine::Orvane::GameCore().ProgressManager(); }
     // Frames until the round timer has run out (plus one for the time-out frame).
     void PlayOutTheRound() { Step(static_cast<int>(2.0f * 60) + 3); }
@@ -123,6 +116,7 @@ protected:
     GameManager* manager = nullptr;
     testing_support::Recorder events;
     static inline testing_support::Recorder* s_log = nullptr;
+    SubscriptionSet connections;
 };
 
 TEST_F(GameManagerTest, StartUpShowsTheStartScreenRegistersUpgradesAndPlacesTheCrowd) {

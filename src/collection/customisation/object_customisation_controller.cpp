@@ -19,10 +19,9 @@ void ObjectCustomisationItem::SetData(const ObjectCustomisationItemData* data) {
 
 void ObjectCustomisationItem::Config() {
     if (!m_resolved) m_resolved = m_data.get();
-    if (!m_subscribed) {
-        ObjectCustomisationEvents::ItemEquipped.Subscribe(
+    if (m_events.empty()) {
+        m_events += ObjectCustomisationEvents::ItemEquipped.Connect(
             CustomisationItemDelegate::Bind<&ObjectCustomisationItem::OnItemEquipped>(this));
-        m_subscribed = true;
     }
     if (m_buildLook && !m_built && m_resolved) {
         m_built = true;
@@ -48,12 +47,7 @@ void ObjectCustomisationItem::Apply(bool equipped) {
     }
 }
 
-void ObjectCustomisationItem::Clean() {
-    if (!m_subscribed) return;
-    ObjectCustomisationEvents::ItemEquipped.Unsubscribe(
-        CustomisationItemDelegate::Bind<&ObjectCustomisationItem::OnItemEquipped>(this));
-    m_subscribed = false;
-}
+void ObjectCustomisationItem::Clean() { m_events.reset(); }
 
 void ObjectCustomisationItem::OnDestroy() { Clean(); }
 

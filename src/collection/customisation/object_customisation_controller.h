@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/customisation/object_customisation_data.h"
+#include "flow/events/subscription.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -39,7 +40,7 @@ private:
     void Apply(bool equipped);
 
     const ObjectCustomisationItemData* m_resolved = nullptr;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     bool m_built = false;
 };
 

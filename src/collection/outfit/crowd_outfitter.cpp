@@ -45,19 +45,13 @@ void CrowdOutfitter::DescribeFields(engine::FieldTable<CrowdOutfitter>& t) {
 }
 
 void CrowdOutfitter::Awake() {
-    ObjectCustomisationEvents::ItemEquipped.Subscribe(
+    m_events += ObjectCustomisationEvents::ItemEquipped.Connect(
         CustomisationItemDelegate::Bind<&CrowdOutfitter::OnCustomisationEquipped>(this));
-    ItemInventory::ItemEquipped.Subscribe(InventoryItemDelegate::Bind<&CrowdOutfitter::OnInventoryEquipped>(this));
-    m_subscribed = true;
+    m_events +=
+        ItemInventory::ItemEquipped.Connect(InventoryItemDelegate::Bind<&CrowdOutfitter::OnInventoryEquipped>(this));
 }
 
-void CrowdOutfitter::OnDestroy() {
-    if (!m_subscribed) return;
-    ObjectCustomisationEvents::ItemEquipped.Unsubscribe(
-        CustomisationItemDelegate::Bind<&CrowdOutfitter::OnCustomisationEquipped>(this));
-    ItemInventory::ItemEquipped.Unsubscribe(InventoryItemDelegate::Bind<&CrowdOutfitter::OnInventoryEquipped>(this));
-    m_subscribed = false;
-}
+void CrowdOutfitter::OnDestroy() { m_events.reset(); }
 
 void CrowdOutfitter::OnCustomisationEquipped(const ObjectCustomisationItemData*) {
     DressEveryone();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "collection/customisation/object_customisation_data.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -75,5 +76,5 @@ private:
     void DressCarried(FlockAgentPawn& pawn, PawnOutfit& outfit);
 
     engine::Handle<engine::GameObject> m_paintedTruck;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -242,21 +242,13 @@ void ProgressRewardItemAudio::DescribeFields(engine::FieldTable<ProgressRewardIt
 }
 
 void ProgressRewardItemAudio::Awake() {
-    ProgressRewardManager::ItemFillStartedEvent.Subscribe(
+    m_events += ProgressRewardManager::ItemFillStartedEvent.Connect(
         RewardBasicDelegate::Bind<&ProgressRewardItemAudio::OnFillStarted>(this));
-    ProgressRewardManager::ItemFillEndedEvent.Subscribe(
+    m_events += ProgressRewardManager::ItemFillEndedEvent.Connect(
         RewardFillEndedDelegate::Bind<&ProgressRewardItemAudio::OnFillEnded>(this));
-    m_subscribed = true;
 }
 
-void ProgressRewardItemAudio::OnDestroy() {
-    if (!m_subscribed) return;
-    ProgressRewardManager::ItemFillStartedEvent.Unsubscribe(
-        RewardBasicDelegate::Bind<&ProgressRewardItemAudio::OnFillStarted>(this));
-    ProgressRewardManager::ItemFillEndedEvent.Unsubscribe(
-        RewardFillEndedDelegate::Bind<&ProgressRewardItemAudio::OnFillEnded>(this));
-    m_subscribed = false;
-}
+void ProgressRewardItemAudio::OnDestroy() { m_events.reset(); }
 
 void ProgressRewardItemAudio::OnFillStarted() {
     Zembrik::PlaySFX(&m_fillSound, 0, true, true, {}, ZBAudio::AudioManager::CHANNEL_SFX);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/rewards/progress_reward_manager.h"
+#include "flow/events/subscription.h"
 #include "platform/audio/audio_clip_reference.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -134,7 +135,7 @@ protected:
 private:
     void OnFillStarted();
     void OnFillEnded(const std::string& clientID, bool unlocked);
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 // A key icon of a prize box with its animation states.

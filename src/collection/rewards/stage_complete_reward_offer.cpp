@@ -5,19 +5,15 @@
 #include "platform/publisher/orvane.h"
 
 void StageCompleteRewardOffer::Awake() {
-    ProgressRewardManager::ItemAtTargetPercent.Subscribe(
+    m_events += ProgressRewardManager::ItemAtTargetPercent.Connect(
         RewardIdDelegate::Bind<&StageCompleteRewardOffer::OnItemAtTargetPercent>(this));
-    m_subscribed = true;
 }
 
 void StageCompleteRewardOffer::OnDestroy() {
     // Leaving the screen leaves the card too; an unanswered offer counts as declined
     // the next time one is made.
     if (PopUpProgressReward* popup = m_popup.get()) popup->Close();
-    if (!m_subscribed) return;
-    ProgressRewardManager::ItemAtTargetPercent.Unsubscribe(
-        RewardIdDelegate::Bind<&StageCompleteRewardOffer::OnItemAtTargetPercent>(this));
-    m_subscribed = false;
+    m_events.reset();
 }
 
 void StageCompleteRewardOffer::Start() {

@@ -3,6 +3,7 @@
 // completed, and unlocks and equips the offered item when the player took it.
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -21,5 +22,5 @@ private:
     void OnItemAtTargetPercent(const std::string& clientID) { m_offeredId = clientID; }
     std::string m_offeredId;
     engine::Handle<PopUpProgressReward> m_popup;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

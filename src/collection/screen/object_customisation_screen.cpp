@@ -73,15 +73,11 @@ void TabNotificationAlert::DescribeFields(engine::FieldTable<TabNotificationAler
 }
 
 void TabNotificationAlert::Awake() {
-    ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(LongDelegate::Bind<&TabNotificationAlert::Refresh>(this));
-    m_subscribed = true;
+    m_events +=
+        ZBGameplay::BaseBank::MoneyValueChanged.Connect(LongDelegate::Bind<&TabNotificationAlert::Refresh>(this));
 }
 
-void TabNotificationAlert::OnDestroy() {
-    if (!m_subscribed) return;
-    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&TabNotificationAlert::Refresh>(this));
-    m_subscribed = false;
-}
+void TabNotificationAlert::OnDestroy() { m_events.reset(); }
 
 void TabNotificationAlert::Refresh(int64_t) {
     engine::GameObject* badge = m_notificationAlert.get();
@@ -111,11 +107,10 @@ void ObjectCustomisationScreen::DescribeFields(engine::FieldTable<ObjectCustomis
 }
 
 void ObjectCustomisationScreen::Start() {
-    ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(
+    m_events += ZBGameplay::BaseBank::MoneyValueChanged.Connect(
         LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
-    ObjectCustomisationEvents::ObjectCustomisationButtonPressed.Subscribe(
+    m_events += ObjectCustomisationEvents::ObjectCustomisationButtonPressed.Connect(
         CustomisationButtonDelegate::Bind<&ObjectCustomisationScreen::OnItemButtonPressed>(this));
-    m_subscribed = true;
     if (engine::Button* random = m_unlockRandomButton.get()) {
         m_unlockRandomAnimatorHelper = random->GetComponent<engine::UIAnimator>();
     }
@@ -309,14 +304,7 @@ void ObjectCustomisationScreen::OnBackPressed() {
     if (m_onComplete) m_onComplete();
 }
 
-void ObjectCustomisationScreen::OnDestroy() {
-    if (!m_subscribed) return;
-    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(
-        LongDelegate::Bind<&ObjectCustomisationScreen::OnMoneyChanged>(this));
-    ObjectCustomisationEvents::ObjectCustomisationButtonPressed.Unsubscribe(
-        CustomisationButtonDelegate::Bind<&ObjectCustomisationScreen::OnItemButtonPressed>(this));
-    m_subscribed = false;
-}
+void ObjectCustomisationScreen::OnDestroy() { m_events.reset(); }
 
 // ---- the start screen's parts ----
 
@@ -334,17 +322,12 @@ void ShopButton::OnPress() {
 }
 
 void StartScreenNotificationAlert::Start() {
-    ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(LongDelegate::Bind<&StartScreenNotificationAlert::Refresh>(this));
-    m_subscribed = true;
+    m_events += ZBGameplay::BaseBank::MoneyValueChanged.Connect(
+        LongDelegate::Bind<&StartScreenNotificationAlert::Refresh>(this));
     Refresh(0);
 }
 
-void StartScreenNotificationAlert::OnDestroy() {
-    if (!m_subscribed) return;
-    ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(
-        LongDelegate::Bind<&StartScreenNotificationAlert::Refresh>(this));
-    m_subscribed = false;
-}
+void StartScreenNotificationAlert::OnDestroy() { m_events.reset(); }
 
 void StartScreenNotificationAlert::Refresh(int64_t) {
     if (engine::GameObject* badge = m_shopNotification.get()) badge->SetActive(Manager().CanAffordAnyRandomUnlock());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/customisation/object_customisation_data.h"
+#include "flow/events/subscription.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/core/vector.h"
@@ -64,7 +65,7 @@ protected:
 
 private:
     void Refresh(int64_t money);
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 class ObjectCustomisationScreen : public ZBUserInterface::Screen {
@@ -132,7 +133,7 @@ private:
     std::function<void()> m_onComplete;
     engine::Handle<engine::UIAnimator> m_unlockRandomAnimatorHelper;
     engine::TaskHandle m_blockTask;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     bool m_randomRunning = false;
 };
 
@@ -156,5 +157,5 @@ protected:
 
 private:
     void Refresh(int64_t money);
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -141,26 +141,17 @@ void ObjectCustomisationUIItem::SpawnEffect() {
     engine::Instantiate(m_vfx, parent ? &parent->transform() : &transform());
 }
 
-void ObjectCustomisationUIItem::Subscribe(bool subscribe) {
-    if (subscribe == m_subscribed) return;
-    const auto money = LongDelegate::Bind<&ObjectCustomisationUIItem::OnMoneyChanged>(this);
-    const auto equipped = CustomisationItemDelegate::Bind<&ObjectCustomisationUIItem::OnItemEquipped>(this);
-    if (subscribe) {
-        ZBGameplay::BaseBank::MoneyValueChanged.Subscribe(money);
-        ObjectCustomisationEvents::ItemEquipped.Subscribe(equipped);
-    } else {
-        ZBGameplay::BaseBank::MoneyValueChanged.Unsubscribe(money);
-        ObjectCustomisationEvents::ItemEquipped.Unsubscribe(equipped);
-    }
-    m_subscribed = subscribe;
-}
-
 void ObjectCustomisationUIItem::OnEnable() {
-    Subscribe(true);
+    if (m_events.empty()) {
+        m_events += ZBGameplay::BaseBank::MoneyValueChanged.Connect(
+            LongDelegate::Bind<&ObjectCustomisationUIItem::OnMoneyChanged>(this));
+        m_events += ObjectCustomisationEvents::ItemEquipped.Connect(
+            CustomisationItemDelegate::Bind<&ObjectCustomisationUIItem::OnItemEquipped>(this));
+    }
     if (m_customisationItemData) UpdateButton();
 }
 
-void ObjectCustomisationUIItem::OnDisable() { Subscribe(false); }
-void ObjectCustomisationUIItem::OnDestroy() { Subscribe(false); }
+void ObjectCustomisationUIItem::OnDisable() { m_events.reset(); }
+void ObjectCustomisationUIItem::OnDestroy() { m_events.reset(); }
 void ObjectCustomisationUIItem::OnMoneyChanged(int64_t) { UpdateButton(); }
 void ObjectCustomisationUIItem::OnItemEquipped(const ObjectCustomisationItemData*) { UpdateButton(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/customisation/object_customisation_data.h"
+#include "flow/events/subscription.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
 #include "platform/publisher/ui_animator.h"
@@ -60,7 +61,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Subscribe(bool subscribe);
     void OnMoneyChanged(int64_t money);
     void OnItemEquipped(const ObjectCustomisationItemData* item);
     void SpawnEffect();
@@ -70,5 +70,5 @@ private:
     std::string m_clientId;
     const ObjectCustomisationCategoryData* m_upgradeCategory = nullptr;
     std::string m_shownState;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -28,7 +28,7 @@ ICarriable* CarriableOf(engine::Component* c) { return dynamic_cast<ICarriable*>
 
 PawnCarrier::PawnCarrier() = default;
 
-PawnCarrier::~PawnCarrier() { Subscribe(false); }
+PawnCarrier::~PawnCarrier() = default;
 
 void PawnCarrier::DescribeFields(engine::FieldTable<PawnCarrier>& t) {
     t.Field("m_fullHandsMaterial", &PawnCarrier::m_fullHandsMaterial)
@@ -37,24 +37,14 @@ void PawnCarrier::DescribeFields(engine::FieldTable<PawnCarrier>& t) {
 
 FlockAgentPawn* PawnCarrier::pawn() const { return m_pawn.get(); }
 
-void PawnCarrier::Subscribe(bool on) {
-    if (on == m_subscribed) return;
-    const auto near = PawnDataDelegate::Bind<&PawnCarrier::OnControllerNearTruck>(this);
-    const auto left = BasicDelegate::Bind<&PawnCarrier::OnControllerLeftTruck>(this);
-    if (on) {
-        GameplayEvents::ControllerNearTruck.Subscribe(near);
-        GameplayEvents::ControllerLeftTruck.Subscribe(left);
-    } else {
-        GameplayEvents::ControllerNearTruck.Unsubscribe(near);
-        GameplayEvents::ControllerLeftTruck.Unsubscribe(left);
-    }
-    m_subscribed = on;
-}
-
 void PawnCarrier::Awake() {
     m_pawn = GetComponent<FlockAgentPawn>();
     m_bodyRenderer = GetComponent<engine::Renderer>();
-    Subscribe(true);
+    if (!m_events.empty()) return;
+    m_events +=
+        GameplayEvents::ControllerNearTruck.Connect(PawnDataDelegate::Bind<&PawnCarrier::OnControllerNearTruck>(this));
+    m_events +=
+        GameplayEvents::ControllerLeftTruck.Connect(BasicDelegate::Bind<&PawnCarrier::OnControllerLeftTruck>(this));
 }
 
 void PawnCarrier::Start() {
@@ -65,7 +55,7 @@ void PawnCarrier::Start() {
 
 void PawnCarrier::OnDestroy() {
     ReleaseAll();
-    Subscribe(false);
+    m_events.reset();
 }
 
 bool PawnCarrier::GameIsAutoBanking() const {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "crowd/carry/pawn_data.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -74,7 +75,6 @@ protected:
 private:
     void OnControllerNearTruck(const PawnData& data);
     void OnControllerLeftTruck();
-    void Subscribe(bool on);
     bool CanSee(const ICarriable& item) const;
     bool GameIsAutoBanking() const;
     void UpdateHandsMaterial();
@@ -92,5 +92,5 @@ private:
     bool m_controllerNearTruck = false;
     std::optional<PawnData> m_controllerPawnData;
     int m_truckContacts = 0;  // the leader's colliders inside a truck's zone
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

@@ -131,7 +131,8 @@ SpatialGrid::CellRange SpatialGrid::CellsWithin(QueryPoint p, float radius) cons
 
 // The repulsion kernels are built twice on x86-64: for x86-64-v3 (AVX2 and FMA) and
 // for the baseline; the loader picks the one the processor runs, so the binary stays
-// portable.
+// portable. Both compute the same bits: the build forbids fusing multiplies and adds
+// (-ffp-contract=off), which the v3 clone would otherwise do in optimised builds only.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__gnu_linux__)
 #define FLOCK_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else

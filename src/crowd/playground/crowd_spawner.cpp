@@ -22,23 +22,16 @@ void CrowdSpawner::DescribeFields(engine::FieldTable<CrowdSpawner>& t) {
 }
 
 CrowdSpawner::CrowdSpawner() = default;
-CrowdSpawner::~CrowdSpawner() { Unsubscribe(); }
+CrowdSpawner::~CrowdSpawner() = default;
 
 FlockAgentPawn* CrowdSpawner::leader() const { return dynamic_cast<FlockAgentPawn*>(m_leader.get()); }
 
 void CrowdSpawner::Awake() {
-    if (m_subscribed) return;
-    GameplayEvents::CrowdUpgraded.Subscribe(BasicDelegate::Bind<&CrowdSpawner::OnCrowdUpgraded>(this));
-    m_subscribed = true;
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::Bind<&CrowdSpawner::OnCrowdUpgraded>(this));
 }
 
-void CrowdSpawner::OnDestroy() { Unsubscribe(); }
-
-void CrowdSpawner::Unsubscribe() {
-    if (!m_subscribed) return;
-    GameplayEvents::CrowdUpgraded.Unsubscribe(BasicDelegate::Bind<&CrowdSpawner::OnCrowdUpgraded>(this));
-    m_subscribed = false;
-}
+void CrowdSpawner::OnDestroy() { m_events.reset(); }
 
 engine::Vector3 CrowdSpawner::PlaceOffset(int i) const {
     const engine::Quaternion facing = transform().rotation();

@@ -6,6 +6,7 @@
 // game's "workers" upgrade does.
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/vector.h"
@@ -35,7 +36,6 @@ protected:
 
 private:
     void OnCrowdUpgraded();
-    void Unsubscribe();
     // Place i on the rings behind this object: each ring one spacing further out,
     // filled along its back half-circle.
     engine::Vector3 PlaceOffset(int i) const;
@@ -45,5 +45,5 @@ private:
     engine::Vector3 m_origin;
     int m_placed = 0;
     bool m_started = false;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

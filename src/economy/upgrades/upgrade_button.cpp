@@ -34,17 +34,12 @@ void UpgradeButton::DescribeFields(engine::FieldTable<UpgradeButton>& t) {
 }
 
 void UpgradeButton::Awake() {
-    BaseBank::MoneyValueChanged.Subscribe(LongDelegate::Bind<&UpgradeButton::OnMoneyValueChanged>(this));
-    m_subscribed = true;
+    m_events += BaseBank::MoneyValueChanged.Connect(LongDelegate::Bind<&UpgradeButton::OnMoneyValueChanged>(this));
     m_animator = gameObject().GetComponent<engine::UIAnimator>();
     m_button = gameObject().GetComponentInChildren<engine::Button>(true);
 }
 
-void UpgradeButton::OnDestroy() {
-    if (!m_subscribed) return;
-    BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&UpgradeButton::OnMoneyValueChanged>(this));
-    m_subscribed = false;
-}
+void UpgradeButton::OnDestroy() { m_events.reset(); }
 
 void UpgradeButton::OnMoneyValueChanged(int64_t) {
     // Before the first tick the first tick's refresh covers it; refreshing earlier would

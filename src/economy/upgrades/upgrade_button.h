@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -85,7 +86,7 @@ private:
     bool m_started = false;
     int m_index = 0;
     engine::TaskHandle m_waveTask;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

@@ -46,19 +46,14 @@ void CoinWidget::OnDisable() {
 }
 
 void CoinWidget::Start() {
-    BaseBank::MoneyValueChanged.Subscribe(LongDelegate::Bind<&CoinWidget::OnMoneyValueChanged>(this));
-    m_subscribed = true;
+    m_events += BaseBank::MoneyValueChanged.Connect(LongDelegate::Bind<&CoinWidget::OnMoneyValueChanged>(this));
     // A balance set between enabling and this first tick (the starting grant) is shown as it is.
     if (BaseBank* bank = BaseBank::Instance()) {
         if (bank->Money(m_currencyID) != m_value) SetValue(bank->Money(m_currencyID), false);
     }
 }
 
-void CoinWidget::OnDestroy() {
-    if (!m_subscribed) return;
-    BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::Bind<&CoinWidget::OnMoneyValueChanged>(this));
-    m_subscribed = false;
-}
+void CoinWidget::OnDestroy() { m_events.reset(); }
 
 void CoinWidget::OnMoneyValueChanged(int64_t newValue) { SetValue(newValue, true); }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "economy/widgets/tally.h"
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -58,7 +59,7 @@ private:
     int64_t m_followValue = 0;
     bool m_audioPlayed = false;
     engine::Handle<engine::Text> m_textComponent;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

@@ -27,18 +27,12 @@ void ExperienceWidget::DescribeFields(engine::FieldTable<ExperienceWidget>& t) {
 }
 
 void ExperienceWidget::Awake() {
-    ExperienceManager::XPChanged.Subscribe(FloatDelegate::Bind<&ExperienceWidget::OnXPChanged>(this));
-    ExperienceManager::LevelUp.Subscribe(LevelUpDelegate::Bind<&ExperienceWidget::OnLevelUp>(this));
-    m_subscribed = true;
+    m_events += ExperienceManager::XPChanged.Connect(FloatDelegate::Bind<&ExperienceWidget::OnXPChanged>(this));
+    m_events += ExperienceManager::LevelUp.Connect(LevelUpDelegate::Bind<&ExperienceWidget::OnLevelUp>(this));
     Init();
 }
 
-void ExperienceWidget::OnDestroy() {
-    if (!m_subscribed) return;
-    ExperienceManager::XPChanged.Unsubscribe(FloatDelegate::Bind<&ExperienceWidget::OnXPChanged>(this));
-    ExperienceManager::LevelUp.Unsubscribe(LevelUpDelegate::Bind<&ExperienceWidget::OnLevelUp>(this));
-    m_subscribed = false;
-}
+void ExperienceWidget::OnDestroy() { m_events.reset(); }
 
 void ExperienceWidget::OnXPChanged(float normalized) { SetValue(normalized, true); }
 void ExperienceWidget::OnLevelUp(int) { m_leveledUp = true; }

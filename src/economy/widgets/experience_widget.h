@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -48,7 +49,7 @@ private:
     bool m_leveledUp = false;
     float m_value = 0.0f;
     float m_followValue = 0.0f;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

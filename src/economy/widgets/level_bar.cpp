@@ -24,20 +24,13 @@ void LevelBar::DescribeFields(engine::FieldTable<LevelBar>& t) {
 }
 
 void LevelBar::Awake() {
-    GameplayEvents::Leveloaded.Subscribe(BasicDelegate::Bind<&LevelBar::Configure>(this));
-    ZBGameplay::ResourcesManager::ResourceValueChanged.Subscribe(
+    m_events += GameplayEvents::Leveloaded.Connect(BasicDelegate::Bind<&LevelBar::Configure>(this));
+    m_events += ZBGameplay::ResourcesManager::ResourceValueChanged.Connect(
         ZBGameplay::StringLongDelegate::Bind<&LevelBar::OnResourceValueChanged>(this));
-    m_subscribed = true;
     Configure();
 }
 
-void LevelBar::OnDestroy() {
-    if (!m_subscribed) return;
-    GameplayEvents::Leveloaded.Unsubscribe(BasicDelegate::Bind<&LevelBar::Configure>(this));
-    ZBGameplay::ResourcesManager::ResourceValueChanged.Unsubscribe(
-        ZBGameplay::StringLongDelegate::Bind<&LevelBar::OnResourceValueChanged>(this));
-    m_subscribed = false;
-}
+void LevelBar::OnDestroy() { m_events.reset(); }
 
 void LevelBar::Configure() {
     if (engine::UIAnimator* animator = m_uiAnimator.get()) animator->PlayAnimation(LEVEL_BAR_IDLE_ANIM);

@@ -4,6 +4,7 @@
 // the end), and plays its level-up state once the target is passed.
 #include <cstdint>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -38,5 +39,5 @@ private:
     int64_t m_target = 0;
     int64_t m_currentValue = 0;
     int64_t m_followValue = 0;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };

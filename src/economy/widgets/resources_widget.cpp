@@ -19,19 +19,13 @@ void ResourcesWidget::DescribeFields(engine::FieldTable<ResourcesWidget>& t) {
 }
 
 void ResourcesWidget::Awake() {
-    ResourcesManager::ResourceValueChanged.Subscribe(
+    m_events += ResourcesManager::ResourceValueChanged.Connect(
         StringLongDelegate::Bind<&ResourcesWidget::OnResourceValueChanged>(this));
-    m_subscribed = true;
     Init();
     StartTask(Count());
 }
 
-void ResourcesWidget::OnDestroy() {
-    if (!m_subscribed) return;
-    ResourcesManager::ResourceValueChanged.Unsubscribe(
-        StringLongDelegate::Bind<&ResourcesWidget::OnResourceValueChanged>(this));
-    m_subscribed = false;
-}
+void ResourcesWidget::OnDestroy() { m_events.reset(); }
 
 void ResourcesWidget::Init() {
     ResourcesManager* resources = ResourcesManager::Instance();

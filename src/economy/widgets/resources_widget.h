@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -46,7 +47,7 @@ private:
     float m_hapticTimer = 0.0f;
     int64_t m_value = 0;
     int64_t m_followValue = 0;
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

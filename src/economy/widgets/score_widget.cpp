@@ -25,11 +25,9 @@ void ScoreWidget::DescribeFields(engine::FieldTable<ScoreWidget>& t) {
 
 void ScoreWidget::Start() {
     if (m_where == TYPE::GAME) {
-        ScoreManager::ScoreChanged.Subscribe(IntDelegate::Bind<&ScoreWidget::OnScoreChanged>(this));
-        m_subscribedScore = true;
+        m_events += ScoreManager::ScoreChanged.Connect(IntDelegate::Bind<&ScoreWidget::OnScoreChanged>(this));
     }
-    ScoreManager::PlacementChanged.Subscribe(BasicDelegate::Bind<&ScoreWidget::OnPlacementChanged>(this));
-    m_subscribedPlacement = true;
+    m_events += ScoreManager::PlacementChanged.Connect(BasicDelegate::Bind<&ScoreWidget::OnPlacementChanged>(this));
     Initialise();
     m_started = true;
 }
@@ -38,14 +36,7 @@ void ScoreWidget::OnEnable() {
     if (m_started) Initialise();
 }
 
-void ScoreWidget::OnDestroy() {
-    if (m_subscribedScore)
-        ScoreManager::ScoreChanged.Unsubscribe(IntDelegate::Bind<&ScoreWidget::OnScoreChanged>(this));
-    if (m_subscribedPlacement) {
-        ScoreManager::PlacementChanged.Unsubscribe(BasicDelegate::Bind<&ScoreWidget::OnPlacementChanged>(this));
-    }
-    m_subscribedScore = m_subscribedPlacement = false;
-}
+void ScoreWidget::OnDestroy() { m_events.reset(); }
 
 void ScoreWidget::OnScoreChanged(int score) { Write(m_score, score); }
 void ScoreWidget::OnPlacementChanged() { Initialise(); }

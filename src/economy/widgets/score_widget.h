@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 #include "platform/core/object.h"
@@ -45,8 +46,7 @@ private:
     void Write(engine::Handle<engine::Text>& text, int value) const;
 
     bool m_started = false;
-    bool m_subscribedScore = false;
-    bool m_subscribedPlacement = false;
+    SubscriptionSet m_events;
 };
 
 }  // namespace ZBGameplay

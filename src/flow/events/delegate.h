@@ -7,14 +7,13 @@
 //   ScoreChanged.Raise(42);                                                      // by its owner
 //   m_events.reset();                                                            // in OnDestroy
 //
-// Connect returns a Subscription (subscription.h) that unsubscribes when reset or
-// destroyed; a component keeps them in a SubscriptionSet. Subscribe and Unsubscribe
-// remain for handlers whose lifetime something else manages.
+// Connect is the only way onto a list: it returns a Subscription (subscription.h)
+// that unsubscribes when reset or destroyed, and a component keeps its tokens in a
+// SubscriptionSet, so no listener can forget to leave.
 //
 // A handler is identified by what it was bound to, not by the callable it holds:
 // the target object together with its method, a free function, or an explicit key
-// for a lambda. Unsubscribing therefore works with a handler made afresh the same
-// way as the subscribed one, which is how every listener of the game removes itself.
+// for a lambda. A token removes the last subscription equal to its own handler.
 //
 // MulticastEvent is the kind for process-wide static events: subscription changes
 // replace an immutable list with compare-and-swap and are safe from any thread;
@@ -182,8 +181,8 @@ class MulticastEvent;
 //  - Raise reads the list once and calls every handler in subscription order; handlers
 //    added or removed meanwhile take effect from the next raise.
 //  - A handler that throws ends that raise and the exception reaches the raiser.
-//  - Subscribe appends, so one handler subscribed twice runs twice; Unsubscribe removes
-//    the last equal subscription and does nothing when there is none.
+//  - Connect appends, so one handler connected twice runs twice; resetting a token
+//    removes the last equal subscription and does nothing when there is none.
 // Constant-initialised, so a static event is usable before any dynamic initialiser runs.
 template <class... Args>
 class MulticastEvent<Delegate<void(Args...)>> {
@@ -195,7 +194,29 @@ public:
     MulticastEvent(const MulticastEvent&) = delete;
     MulticastEvent& operator=(const MulticastEvent&) = delete;
 
-    // An empty handler is ignored.
+    // Subscribes and returns the token that unsubscribes again; an empty handler gives an
+    // empty token.
+    [[nodiscard]] Subscription Connect(const Handler& handler) {
+        if (!handler) return {};
+        Subscribe(handler);
+        return Subscription([this, handler] { Unsubscribe(handler); });
+    }
+
+    void Raise(Args... args) const {
+        // The snapshot keeps the list alive even if a handler unsubscribes everything.
+        std::shared_ptr<const List> list = m_handlers.load(std::memory_order_acquire);
+        if (!list) return;
+        for (const Handler& handler : *list) handler(args...);
+    }
+
+    // The current list (nullptr when empty); a new list object after every change.
+    std::shared_ptr<const List> Snapshot() const { return m_handlers.load(std::memory_order_acquire); }
+    size_t SubscriberCount() const {
+        std::shared_ptr<const List> list = Snapshot();
+        return list ? list->size() : 0;
+    }
+
+private:
     void Subscribe(const Handler& handler) {
         if (!handler) return;
         std::shared_ptr<const List> current = m_handlers.load(std::memory_order_acquire);
@@ -221,29 +242,6 @@ public:
         }
     }
 
-    // Subscribes and returns the token that unsubscribes again; an empty handler gives an
-    // empty token.
-    [[nodiscard]] Subscription Connect(const Handler& handler) {
-        if (!handler) return {};
-        Subscribe(handler);
-        return Subscription([this, handler] { Unsubscribe(handler); });
-    }
-
-    void Raise(Args... args) const {
-        // The snapshot keeps the list alive even if a handler unsubscribes everything.
-        std::shared_ptr<const List> list = m_handlers.load(std::memory_order_acquire);
-        if (!list) return;
-        for (const Handler& handler : *list) handler(args...);
-    }
-
-    // The current list (nullptr when empty); a new list object after every change.
-    std::shared_ptr<const List> Snapshot() const { return m_handlers.load(std::memory_order_acquire); }
-    size_t SubscriberCount() const {
-        std::shared_ptr<const List> list = Snapshot();
-        return list ? list->size() : 0;
-    }
-
-private:
     std::atomic<std::shared_ptr<const List>> m_handlers;
 };
 
@@ -260,15 +258,6 @@ public:
     MulticastAction(const MulticastAction&) = delete;
     MulticastAction& operator=(const MulticastAction&) = delete;
 
-    void Add(const Handler& handler) {
-        if (handler) m_handlers = delegate_detail::WithAppended(m_handlers.get(), handler);
-    }
-    // Removes the last equal handler; nothing when there is none.
-    void Remove(const Handler& handler) {
-        std::ptrdiff_t index = delegate_detail::FindLast(m_handlers.get(), handler);
-        if (index >= 0) m_handlers = delegate_detail::WithRemoved(*m_handlers, index);
-    }
-    void Clear() { m_handlers.reset(); }
     // Adds and returns the token that removes the handler again.
     [[nodiscard]] Subscription Connect(const Handler& handler) {
         if (!handler) return {};
@@ -286,5 +275,14 @@ public:
     }
 
 private:
+    void Add(const Handler& handler) {
+        if (handler) m_handlers = delegate_detail::WithAppended(m_handlers.get(), handler);
+    }
+    // Removes the last equal handler; nothing when there is none.
+    void Remove(const Handler& handler) {
+        std::ptrdiff_t index = delegate_detail::FindLast(m_handlers.get(), handler);
+        if (index >= 0) m_handlers = delegate_detail::WithRemoved(*m_handlers, index);
+    }
+
     std::shared_ptr<const List> m_handlers;
 };

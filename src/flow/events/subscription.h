@@ -9,8 +9,7 @@
 //   };
 //
 // A token must not outlive the event it came from (static events live for the process).
-// A token reset while its event is being raised takes effect from the next raise, like
-// Unsubscribe.
+// A token reset while its event is being raised takes effect from the next raise.
 #include <functional>
 #include <utility>
 #include <vector>

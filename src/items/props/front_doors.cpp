@@ -14,16 +14,14 @@ void FrontDoors::DescribeFields(engine::FieldTable<FrontDoors>& t) {
 }
 
 void FrontDoors::Awake() {
-    GameplayEvents::OpenFrontDoors.Subscribe(BasicDelegate::Bind<&FrontDoors::OnOpenFrontDoors>(this));
+    m_events += GameplayEvents::OpenFrontDoors.Connect(BasicDelegate::Bind<&FrontDoors::OnOpenFrontDoors>(this));
     m_initialPositions.clear();
     for (const auto& door : m_doors) {
         m_initialPositions.push_back(door ? door->transform().localPosition() : engine::Vector3::zero());
     }
 }
 
-void FrontDoors::OnDestroy() {
-    GameplayEvents::OpenFrontDoors.Unsubscribe(BasicDelegate::Bind<&FrontDoors::OnOpenFrontDoors>(this));
-}
+void FrontDoors::OnDestroy() { m_events.reset(); }
 
 // A second raise while opening starts again from closed.
 void FrontDoors::OnOpenFrontDoors() { m_timer = 0.0f; }

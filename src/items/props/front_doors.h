@@ -4,6 +4,7 @@
 // Doors beyond the second are decoration and do not move.
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/anim/animation_curve.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -32,4 +33,5 @@ protected:
 private:
     float m_timer = 1.0f;  // 1: at rest
     std::vector<engine::Vector3> m_initialPositions;
+    SubscriptionSet m_events;
 };

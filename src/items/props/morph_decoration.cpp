@@ -13,7 +13,7 @@ void MorphDecoration::Start() {
 }
 
 void MorphDecorationManager::Awake() {
-    GameplayEvents::EndSequenceTruckStartDrivingAway.Subscribe(
+    m_events += GameplayEvents::EndSequenceTruckStartDrivingAway.Connect(
         BasicDelegate::Bind<&MorphDecorationManager::OnTruckStartDrivingAway>(this));
     std::vector<MorphDecoration*> found;
     for (engine::Transform* child : transform().children()) child->gameObject().GetComponentsInChildren(found);
@@ -21,10 +21,7 @@ void MorphDecorationManager::Awake() {
     for (MorphDecoration* morph : found) morph->gameObject().SetActive(false);
 }
 
-void MorphDecorationManager::OnDestroy() {
-    GameplayEvents::EndSequenceTruckStartDrivingAway.Unsubscribe(
-        BasicDelegate::Bind<&MorphDecorationManager::OnTruckStartDrivingAway>(this));
-}
+void MorphDecorationManager::OnDestroy() { m_events.reset(); }
 
 void MorphDecorationManager::OnTruckStartDrivingAway() {
     // Without a round there is no crowd to show.

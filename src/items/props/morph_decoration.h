@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/events/subscription.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
 
@@ -36,4 +37,5 @@ protected:
 private:
     void OnTruckStartDrivingAway();
     std::vector<engine::Handle<MorphDecoration>> m_morphs;
+    SubscriptionSet m_events;
 };

@@ -7,7 +7,9 @@
 // lists and curves, not empty.
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,20 +17,39 @@
 
 namespace engine {
 
+// One field of a table. The reader takes the owner as an untyped pointer, so every
+// table shares one entry type and one ReadObject loop (built once, in field_table.cpp)
+// instead of a copy of each per owner type: that per-type code was most of what the
+// component registration units spent compiling.
+struct FieldEntry {
+    using ErasedReader = std::function<bool(void*, const AssetNode&, LoadContext&)>;
+    std::string name;
+    ErasedReader readErased;
+    bool required = false;
+
+    // owner must be of the table's own type (not a base or a derived type).
+    template <class Owner>
+    bool read(Owner& owner, const AssetNode& n, LoadContext& ctx) const {
+        return readErased(static_cast<void*>(&owner), n, ctx);
+    }
+};
+
+namespace field_table_detail {
+const FieldEntry* Find(const std::vector<FieldEntry>& entries, std::string_view name);
+bool ReadObject(const std::vector<FieldEntry>& entries, const AssetNode& obj, void* target, LoadContext& ctx,
+                std::initializer_list<std::string_view> reserved);
+}  // namespace field_table_detail
+
 template <class Owner>
 class FieldTable {
 public:
     using Reader = std::function<bool(Owner&, const AssetNode&, LoadContext&)>;
-    struct Entry {
-        std::string name;
-        Reader read;
-        bool required = false;
-    };
+    using Entry = FieldEntry;
 
     template <class M>
     FieldTable& Field(std::string name, M Owner::*member) {
-        m_entries.push_back({std::move(name), [member](Owner& o, const AssetNode& n, LoadContext& ctx) {
-                                 return FieldCodec<M>::Read(n, o.*member, ctx);
+        m_entries.push_back({std::move(name), [member](void* o, const AssetNode& n, LoadContext& ctx) {
+                                 return FieldCodec<M>::Read(n, static_cast<Owner*>(o)->*member, ctx);
                              }});
         return *this;
     }
@@ -36,10 +57,11 @@ public:
     template <class M>
     FieldTable& RequiredField(std::string name, M Owner::*member) {
         m_entries.push_back({std::move(name),
-                             [member](Owner& o, const AssetNode& n, LoadContext& ctx) {
+                             [member](void* o, const AssetNode& n, LoadContext& ctx) {
                                  if (n.IsNull()) return ctx.Fail("must be set, got null");
-                                 if (!FieldCodec<M>::Read(n, o.*member, ctx)) return false;
-                                 if (IsEmptyFieldValue(o.*member)) return ctx.Fail("must not be empty");
+                                 M& value = static_cast<Owner*>(o)->*member;
+                                 if (!FieldCodec<M>::Read(n, value, ctx)) return false;
+                                 if (IsEmptyFieldValue(value)) return ctx.Fail("must not be empty");
                                  return true;
                              },
                              true});
@@ -48,14 +70,17 @@ public:
     // A number that must lie in [min, max]; the message names both limits.
     template <class M>
     requires std::is_arithmetic_v<M> FieldTable& Field(std::string name, M Owner::*member, M min, M max) {
-        m_entries.push_back({std::move(name), [member, min, max](Owner& o, const AssetNode& n, LoadContext& ctx) {
-                                 return ReadInRange(n, o.*member, min, max, ctx);
+        m_entries.push_back({std::move(name), [member, min, max](void* o, const AssetNode& n, LoadContext& ctx) {
+                                 return ReadInRange(n, static_cast<Owner*>(o)->*member, min, max, ctx);
                              }});
         return *this;
     }
     // A field read by hand, for values that need more than a member assignment.
     FieldTable& Custom(std::string name, Reader reader) {
-        m_entries.push_back({std::move(name), std::move(reader)});
+        m_entries.push_back(
+            {std::move(name), [reader = std::move(reader)](void* o, const AssetNode& n, LoadContext& ctx) {
+                 return reader(*static_cast<Owner*>(o), n, ctx);
+             }});
         return *this;
     }
     // Adds the fields of a base type.
@@ -64,41 +89,23 @@ public:
         FieldTable<Base> base;
         Base::DescribeFields(base);
         for (auto& e : base.entries()) {
-            m_entries.push_back({e.name, [read = e.read](Owner& o, const AssetNode& n, LoadContext& ctx) {
-                                     return read(static_cast<Base&>(o), n, ctx);
+            // The base's readers take a pointer to the base part, which need not be where
+            // the owner starts.
+            m_entries.push_back({e.name, [read = e.readErased](void* o, const AssetNode& n, LoadContext& ctx) {
+                                     return read(static_cast<void*>(static_cast<Base*>(static_cast<Owner*>(o))), n,
+                                                 ctx);
                                  }});
         }
         return *this;
     }
 
     const std::vector<Entry>& entries() const { return m_entries; }
-    const Entry* Find(std::string_view name) const {
-        for (const auto& e : m_entries) {
-            if (e.name == name) return &e;
-        }
-        return nullptr;
-    }
+    const Entry* Find(std::string_view name) const { return field_table_detail::Find(m_entries, name); }
 
     // Reads every member of obj except the reserved keys into target.
     bool ReadObject(const AssetNode& obj, Owner& target, LoadContext& ctx,
                     std::initializer_list<std::string_view> reserved = {}) const {
-        std::string outerField = ctx.field;
-        for (const std::string& key : obj.Keys()) {
-            bool skip = false;
-            for (auto r : reserved) skip = skip || key == r;
-            if (skip) continue;
-            ctx.field = outerField.empty() ? key : outerField + "." + key;
-            const Entry* e = Find(key);
-            if (!e) return ctx.Fail("unknown field");
-            if (!e->read(target, obj[key], ctx)) return false;
-        }
-        for (const Entry& e : m_entries) {
-            if (!e.required || obj[e.name].exists()) continue;
-            ctx.field = outerField.empty() ? e.name : outerField + "." + e.name;
-            return ctx.Fail("missing required field");
-        }
-        ctx.field = outerField;
-        return true;
+        return field_table_detail::ReadObject(m_entries, obj, static_cast<void*>(&target), ctx, reserved);
     }
 
 private:

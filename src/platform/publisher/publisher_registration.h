@@ -2,8 +2,7 @@
 
 namespace engine {
 
-// Registers the publisher layer's components (UIAnimator, PopUpBase) by name and
-// lets the sound layer hear about adverts.
+// Registers the publisher layer's components (UIAnimator, PopUpBase) by name.
 void RegisterPublisherComponents();
 
 }  // namespace engine

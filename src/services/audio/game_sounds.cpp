@@ -12,30 +12,22 @@ constexpr float kDuckedMusic = 0.35f;
 constexpr float kDuckSeconds = 0.25f;
 }  // namespace
 
-void GameSounds::Subscribe(bool on) {
-    if (on == m_subscribed) return;
-    m_subscribed = on;
-    auto both = [on](auto& event, auto delegate) {
-        if (on)
-            event.Subscribe(delegate);
-        else
-            event.Unsubscribe(delegate);
-    };
-    both(GameplayEvents::GameStarted, BasicDelegate::Bind<&GameSounds::OnGameStarted>(this));
-    both(GameplayEvents::StageComplete, BasicDelegate::Bind<&GameSounds::OnStageComplete>(this));
-    both(GameplayEvents::LevelComplete, BasicDelegate::Bind<&GameSounds::OnLevelComplete>(this));
-    both(GameplayEvents::RestartedGame, BasicDelegate::Bind<&GameSounds::OnRestartedGame>(this));
-    both(GameplayEvents::PawnJoined, BasicDelegate::Bind<&GameSounds::OnPawnJoined>(this));
-    both(GameplayEvents::PawnFell, BasicDelegate::Bind<&GameSounds::OnPawnFell>(this));
-    both(GameplayEvents::PawnBumped, FloatDelegate::Bind<&GameSounds::OnPawnBumped>(this));
-    both(GameplayEvents::ItemGrabbed, ItemDelegate::Bind<&GameSounds::OnItemGrabbed>(this));
-    both(GameplayEvents::ItemLanded, ItemDelegate::Bind<&GameSounds::OnItemLanded>(this));
-    both(GameplayEvents::CoinsShotOut, IntDelegate::Bind<&GameSounds::OnCoinsShotOut>(this));
-    both(GameplayEvents::CoinCollected, BasicDelegate::Bind<&GameSounds::OnCoinCollected>(this));
+void GameSounds::OnEnable() {
+    if (!m_events.empty()) return;
+    m_events += GameplayEvents::GameStarted.Connect(BasicDelegate::Bind<&GameSounds::OnGameStarted>(this));
+    m_events += GameplayEvents::StageComplete.Connect(BasicDelegate::Bind<&GameSounds::OnStageComplete>(this));
+    m_events += GameplayEvents::LevelComplete.Connect(BasicDelegate::Bind<&GameSounds::OnLevelComplete>(this));
+    m_events += GameplayEvents::RestartedGame.Connect(BasicDelegate::Bind<&GameSounds::OnRestartedGame>(this));
+    m_events += GameplayEvents::PawnJoined.Connect(BasicDelegate::Bind<&GameSounds::OnPawnJoined>(this));
+    m_events += GameplayEvents::PawnFell.Connect(BasicDelegate::Bind<&GameSounds::OnPawnFell>(this));
+    m_events += GameplayEvents::PawnBumped.Connect(FloatDelegate::Bind<&GameSounds::OnPawnBumped>(this));
+    m_events += GameplayEvents::ItemGrabbed.Connect(ItemDelegate::Bind<&GameSounds::OnItemGrabbed>(this));
+    m_events += GameplayEvents::ItemLanded.Connect(ItemDelegate::Bind<&GameSounds::OnItemLanded>(this));
+    m_events += GameplayEvents::CoinsShotOut.Connect(IntDelegate::Bind<&GameSounds::OnCoinsShotOut>(this));
+    m_events += GameplayEvents::CoinCollected.Connect(BasicDelegate::Bind<&GameSounds::OnCoinCollected>(this));
 }
-
-void GameSounds::OnEnable() { Subscribe(true); }
-void GameSounds::OnDisable() { Subscribe(false); }
+void GameSounds::OnDisable() { m_events.reset(); }
+void GameSounds::OnDestroy() { m_events.reset(); }
 
 void GameSounds::Start() {
     if (const ZBAudio::AudioSoundList* list = engine::Orvane::Audio().AudioSoundList()) CrossFadeTo(&list->MusicMenu);

@@ -11,6 +11,7 @@
 // with a single music channel the tunes simply switch.
 //
 // Editor fields: one clip reference per moment (below), "m_crossFadeSeconds".
+#include "flow/events/subscription.h"
 #include "platform/audio/audio_clip_reference.h"
 #include "platform/core/component.h"
 #include "platform/core/field_table.h"
@@ -51,10 +52,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Start() override;
 
 private:
-    void Subscribe(bool on);
     void OnGameStarted();
     void OnStageComplete();
     void OnLevelComplete();
@@ -75,7 +76,7 @@ private:
     engine::TimedTask StopAfter(int channel, float seconds);
     double Now() const;
 
-    bool m_subscribed = false;
+    SubscriptionSet m_events;
     int m_musicChannel = -1;
     const ZBAudio::AudioClipReference* m_tune = nullptr;
     int64_t m_levelCompleteFrame = -1;

@@ -78,7 +78,7 @@ struct InputLog {
 
 TEST_F(TouchControlsTest, TouchAreaWithMultiTouchPressesForEveryFinger) {
     InputLog log;
-    TouchArea::Input.Subscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    Subscription listening = TouchArea::Input.Connect(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
     auto* area = Make("Area")->AddComponent<TouchArea>();
     engine::PointerEventData first, second;
     first.pointerId = 1;
@@ -89,12 +89,12 @@ TEST_F(TouchControlsTest, TouchAreaWithMultiTouchPressesForEveryFinger) {
     area->OnPointerUp(second);
     EXPECT_FALSE(TouchArea::IsInputDown());
     EXPECT_EQ(log.presses, (std::vector<PressType>{PressType::DOWN, PressType::DOWN, PressType::UP}));
-    TouchArea::Input.Unsubscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    listening.reset();
 }
 
 TEST_F(TouchControlsTest, TouchAreaWithoutMultiTouchFollowsTheFirstFingerOnly) {
     InputLog log;
-    TouchArea::Input.Subscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    Subscription listening = TouchArea::Input.Connect(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
     auto* area = Make("Area")->AddComponent<TouchArea>();
     area->m_supportMultiTouch = false;
     engine::PointerEventData first, second;
@@ -107,12 +107,12 @@ TEST_F(TouchControlsTest, TouchAreaWithoutMultiTouchFollowsTheFirstFingerOnly) {
     area->OnPointerUp(first);
     EXPECT_FALSE(TouchArea::IsInputDown());
     EXPECT_EQ(log.presses, (std::vector<PressType>{PressType::DOWN, PressType::UP}));
-    TouchArea::Input.Unsubscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    listening.reset();
 }
 
 TEST_F(TouchControlsTest, DisablingAPressedTouchAreaReleases) {
     InputLog log;
-    TouchArea::Input.Subscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    Subscription listening = TouchArea::Input.Connect(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
     auto* area = Make("Area")->AddComponent<TouchArea>();
     area->OnPointerDown(engine::PointerEventData{});
     area->SetEnabled(false);
@@ -120,7 +120,7 @@ TEST_F(TouchControlsTest, DisablingAPressedTouchAreaReleases) {
     area->SetEnabled(true);
     area->SetEnabled(false);  // not pressed: nothing more
     EXPECT_EQ(log.presses, (std::vector<PressType>{PressType::DOWN, PressType::UP}));
-    TouchArea::Input.Unsubscribe(ZBGameplay::InputEvent::Bind<&InputLog::On>(&log));
+    listening.reset();
 }
 
 TEST_F(TouchControlsTest, JoystickIsSilentInsideTheDeadZoneUntilItFirstLeavesIt) {

@@ -157,9 +157,10 @@ TEST_F(CrowdPlaygroundTest, TheSceneIsInTheBuildAndPlacesTheConfiguredCrowd) {
     LoadPlayground();
     int started = 0;
     auto key = &started;
-    GameplayEvents::GameStarted.Subscribe(BasicDelegate::FromCallable(key, [&started] { ++started; }));
+    Subscription onStarted =
+        GameplayEvents::GameStarted.Connect(BasicDelegate::FromCallable(key, [&started] { ++started; }));
     Step(3);
-    GameplayEvents::GameStarted.Unsubscribe(BasicDelegate::FromCallable(key, [] {}));
+    onStarted.reset();
     EXPECT_EQ(started, 1);
     FlockManager* manager = FlockManager::Find();
     ASSERT_NE(manager, nullptr);

@@ -20,11 +20,11 @@ class BankTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        BaseBank::MoneyValueChanged.Subscribe(
+        connections += BaseBank::MoneyValueChanged.Connect(
             LongDelegate::FromCallable(this, [this](int64_t v) { announced.push_back(v); }));
     }
     void TearDown() override {
-        BaseBank::MoneyValueChanged.Unsubscribe(LongDelegate::FromCallable(this, [](int64_t) {}));
+        connections.reset();
         EconomyFixture::TearDown();
     }
     LocalBank* MakeBank(int64_t storedBalance = 0) {
@@ -38,6 +38,7 @@ protected:
     }
 
     std::vector<int64_t> announced;
+    SubscriptionSet connections;
 };
 
 TEST_F(BankTest, InstanceIsTheBankInTheSceneAndAnnouncesItsBalance) {

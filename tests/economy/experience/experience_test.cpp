@@ -155,14 +155,13 @@ class ExperienceManagerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        ExperienceManager::XPChanged.Subscribe(
+        connections += ExperienceManager::XPChanged.Connect(
             FloatDelegate::FromCallable(this, [this](float v) { progress.push_back(v); }));
-        ExperienceManager::LevelUp.Subscribe(
+        connections += ExperienceManager::LevelUp.Connect(
             ZBGameplay::LevelUpDelegate::FromCallable(this, [this](int l) { levels.push_back(l); }));
     }
     void TearDown() override {
-        ExperienceManager::XPChanged.Unsubscribe(FloatDelegate::FromCallable(this, [](float) {}));
-        ExperienceManager::LevelUp.Unsubscribe(ZBGameplay::LevelUpDelegate::FromCallable(this, [](int) {}));
+        connections.reset();
         EconomyFixture::TearDown();
     }
     // Built as a scene would build it: fields first, then awakening.
@@ -179,6 +178,7 @@ protected:
     }
     std::vector<float> progress;
     std::vector<int> levels;
+    SubscriptionSet connections;
 };
 
 TEST_F(ExperienceManagerTest, AnnouncesProgressAndLevelUps) {

@@ -14,18 +14,18 @@ class ResourcesManagerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        ResourcesManager::ResourceValueChanged.Subscribe(ZBGameplay::StringLongDelegate::FromCallable(
+        connections += ResourcesManager::ResourceValueChanged.Connect(ZBGameplay::StringLongDelegate::FromCallable(
             this, [this](const std::string& id, int64_t v) { changes.emplace_back(id, v); }));
     }
     void TearDown() override {
-        ResourcesManager::ResourceValueChanged.Unsubscribe(
-            ZBGameplay::StringLongDelegate::FromCallable(this, [](const std::string&, int64_t) {}));
+        connections.reset();
         EconomyFixture::TearDown();
     }
     static std::string StoredText(const std::string& id) {
         return engine::Orvane::Core().KeyValueStore().GetString(std::string("Resource_") + id);
     }
     std::vector<std::pair<std::string, int64_t>> changes;
+    SubscriptionSet connections;
 };
 
 struct StoredTextCase {

@@ -12,16 +12,18 @@ class ScoreManagerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        ScoreManager::ScoreChanged.Subscribe(IntDelegate::FromCallable(this, [this](int s) { scores.push_back(s); }));
-        ScoreManager::PlacementChanged.Subscribe(BasicDelegate::FromCallable(this, [this] { ++placementChanges; }));
+        connections +=
+            ScoreManager::ScoreChanged.Connect(IntDelegate::FromCallable(this, [this](int s) { scores.push_back(s); }));
+        connections +=
+            ScoreManager::PlacementChanged.Connect(BasicDelegate::FromCallable(this, [this] { ++placementChanges; }));
     }
     void TearDown() override {
-        ScoreManager::ScoreChanged.Unsubscribe(IntDelegate::FromCallable(this, [](int) {}));
-        ScoreManager::PlacementChanged.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+        connections.reset();
         EconomyFixture::TearDown();
     }
     std::vector<int> scores;
     int placementChanges = 0;
+    SubscriptionSet connections;
 };
 
 TEST_F(ScoreManagerTest, StartsOnTheDefaultPlacementWithNothing) {

@@ -24,14 +24,14 @@ protected:
         config->m_upgradeAreaMaxScale = 1.5f;
         config->m_upgradeAreaTweenDuration = 0.25f;
         ConfigParams::SetInstance(std::move(config));
-        GameplayEvents::ShowUpgrade.Add(
+        connections += GameplayEvents::ShowUpgrade.Connect(
             Delegate<void(bool)>::FromCallable(this, [this](bool show) { shown.push_back(show); }));
         area = Make("Area")->AddComponent<UpgradeCollider>();
         leader = MakeBody("Leader", UpgradeCollider::CONTROLLER_TAG);
         hand = MakeBody("HandL", "Untagged");
     }
     void TearDown() override {
-        GameplayEvents::ShowUpgrade.Remove(Delegate<void(bool)>::FromCallable(this, [](bool) {}));
+        connections.reset();
         WorldFixture::TearDown();
         ConfigParams::ResetInstance();
         engine::Log::SetEcho(true);
@@ -46,6 +46,7 @@ protected:
     engine::Collider* leader = nullptr;
     engine::Collider* hand = nullptr;
     std::vector<bool> shown;
+    SubscriptionSet connections;
 };
 
 TEST_F(UpgradeColliderTest, TheControllerOpensThePanelAfterTheAreasPulse) {

@@ -19,9 +19,10 @@ class UpgradeHandlerTest : public economy_testing::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        UpgradeManager::UpgradeUpgraded.Subscribe(
+        connections += UpgradeManager::UpgradeUpgraded.Connect(
             StringDelegate::FromCallable(this, [this](const std::string& name) { recorder.Add("upgraded:" + name); }));
-        GameplayEvents::CrowdUpgraded.Subscribe(BasicDelegate::FromCallable(this, [this] { recorder.Add("crowd"); }));
+        connections +=
+            GameplayEvents::CrowdUpgraded.Connect(BasicDelegate::FromCallable(this, [this] { recorder.Add("crowd"); }));
         for (const char* name : {"capacity", "speed", "workers"}) {
             auto data = UpgradeData::Load(std::string("Upgrades/") + name);
             ASSERT_NE(data, nullptr);
@@ -30,18 +31,17 @@ protected:
         UpgradeManager::Instance()->Configure();
     }
     void TearDown() override {
-        UpgradeManager::UpgradeUpgraded.Unsubscribe(StringDelegate::FromCallable(this, [](const std::string&) {}));
-        GameplayEvents::CrowdUpgraded.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
-        GameplayEvents::Speed.Remove(Delegate<void(float)>::FromCallable(this, [](float) {}));
+        connections.reset();
         EconomyFixture::TearDown();
     }
     void ListenToSpeed() {
-        GameplayEvents::Speed.Add(
+        connections += GameplayEvents::Speed.Connect(
             Delegate<void(float)>::FromCallable(this, [this](float v) { recorder.Add("speed:" + std::to_string(v)); }));
     }
     UpgradeHandler* MakeHandler() { return Make("Handler")->AddComponent<UpgradeHandler>(); }
 
     testing_support::Recorder recorder;
+    SubscriptionSet connections;
 };
 
 TEST_F(UpgradeHandlerTest, CreationStartsThePlayerWithMoney) {

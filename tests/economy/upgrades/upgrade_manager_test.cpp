@@ -31,13 +31,12 @@ protected:
         UpgradeManager::SetOfflineEarningsPopUp(
             {[this] { return popUpShowing; },
              [this](int seconds, float value) { shown.emplace_back(seconds, value); }});
-        UpgradeManager::UpgradeUpgraded.Subscribe(
+        connections += UpgradeManager::UpgradeUpgraded.Connect(
             StringDelegate::FromCallable(this, [this](const std::string& name) { upgraded.push_back(name); }));
-        UpgradeManager::Configured.Subscribe(BasicDelegate::FromCallable(this, [this] { ++configured; }));
+        connections += UpgradeManager::Configured.Connect(BasicDelegate::FromCallable(this, [this] { ++configured; }));
     }
     void TearDown() override {
-        UpgradeManager::UpgradeUpgraded.Unsubscribe(StringDelegate::FromCallable(this, [](const std::string&) {}));
-        UpgradeManager::Configured.Unsubscribe(BasicDelegate::FromCallable(this, [] {}));
+        connections.reset();
         UpgradeManager::SetOfflineEarningsPopUp({});
         UpgradeManager::SetClock({});
         EconomyFixture::TearDown();
@@ -49,6 +48,7 @@ protected:
     std::vector<std::pair<int, float>> shown;
     std::vector<std::string> upgraded;
     int configured = 0;
+    SubscriptionSet connections;
 };
 
 TEST_F(UpgradeManagerTest, RegisteredUpgradesStartAtTheirStoredOrDefaultLevel) {

@@ -25,6 +25,9 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
     std::vector<std::vector<Counter>> counters(kWriters);
     for (auto& own : counters) own = std::vector<Counter>(kPerWriter);
 
+    // The odd ones stay subscribed until the end of the test.
+    std::vector<std::vector<Subscription>> kept(kWriters);
+
     std::atomic<int> running{kWriters};
     std::atomic<bool> go{false};
     std::vector<std::thread> writers;
@@ -33,10 +36,13 @@ TEST(MulticastEventConcurrency, ConcurrentChangesAreNeitherLostNorDoubled) {
             while (!go.load()) std::this_thread::yield();
             for (int i = 0; i < kPerWriter; ++i) {
                 Basic h = Basic::Bind<&Counter::Hit>(&counters[static_cast<size_t>(w)][static_cast<size_t>(i)]);
-                event.Subscribe(h);
-                event.Subscribe(h);
-                event.Unsubscribe(h);
-                if (i % 2 == 0) event.Unsubscribe(h);  // even ones leave entirely
+                Subscription first = event.Connect(h);
+                Subscription second = event.Connect(h);
+                second.reset();
+                if (i % 2 == 0)
+                    first.reset();  // even ones leave entirely
+                else
+                    kept[static_cast<size_t>(w)].push_back(std::move(first));
             }
             running.fetch_sub(1);
         });

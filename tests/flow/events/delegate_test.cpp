@@ -97,6 +97,7 @@ protected:
     Recorder recorder;
     Listener a{&recorder, "a"}, b{&recorder, "b"}, c{&recorder, "c"};
     MulticastEvent<Basic> event;
+    SubscriptionSet kept;  // tokens the test keeps to the end; they go before the event
 };
 
 TEST_F(MulticastEventTest, RaisingWithoutSubscribersDoesNothing) {
@@ -105,29 +106,27 @@ TEST_F(MulticastEventTest, RaisingWithoutSubscribersDoesNothing) {
 }
 
 TEST_F(MulticastEventTest, HandlersRunInSubscriptionOrder) {
-    event.Subscribe(Handler(c));
-    event.Subscribe(Handler(a));
-    event.Subscribe(Handler(b));
+    kept += event.Connect(Handler(c));
+    kept += event.Connect(Handler(a));
+    kept += event.Connect(Handler(b));
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"c.first", "a.first", "b.first"}));
 }
 
-TEST_F(MulticastEventTest, DuplicateRunsTwiceAndUnsubscribeRemovesTheLastOne) {
-    event.Subscribe(Handler(a));
-    event.Subscribe(Handler(b));
-    event.Subscribe(Handler(a));
+TEST_F(MulticastEventTest, DuplicateRunsTwiceAndEachTokenRemovesOneOfThem) {
+    Subscription firstA = event.Connect(Handler(a));
+    Subscription onlyB = event.Connect(Handler(b));
+    Subscription secondA = event.Connect(Handler(a));
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "b.first", "a.first"}));
-    event.Unsubscribe(Handler(a));
+    // Equal handlers cannot be told apart, so the token of either removes the last one.
+    firstA.reset();
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "b.first"}));
-    event.Unsubscribe(Handler(a));
+    secondA.reset();
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"b.first"}));
-    event.Unsubscribe(Handler(b));
+    onlyB.reset();
     EXPECT_EQ(event.Snapshot(), nullptr);
 }
 
-TEST_F(MulticastEventTest, UnsubscribingAStrangerLeavesTheListUntouched) {
-    event.Subscribe(Handler(a));
-    event.Subscribe(Basic::Bind<&Listener::OnSecond>(&b));
-    auto before = event.Snapshot();
+TEST_F(MulticastEventTest, AStrangersTokenRemovesOnlyTheStranger) {
     const struct {
         const char* what;
         Basic handler;
@@ -136,55 +135,60 @@ TEST_F(MulticastEventTest, UnsubscribingAStrangerLeavesTheListUntouched) {
         {"other method", Basic::Bind<&Listener::OnSecond>(&a)},
         {"free function", Basic::Bind<&FreeCount>()},
         {"keyed callable on a subscriber", Basic::FromCallable(&a, [] {})},
-        {"empty handler", Basic()},
     };
     for (const auto& s : strangers) {
-        event.Unsubscribe(s.handler);
-        EXPECT_EQ(event.Snapshot(), before) << s.what;
+        // The stranger comes first: a token that mistook a later subscriber for it
+        // would remove that one (the last equal) instead.
+        Subscription stranger = event.Connect(s.handler);
+        Subscription first = event.Connect(Handler(a));
+        Subscription second = event.Connect(Basic::Bind<&Listener::OnSecond>(&b));
+        stranger.reset();
+        EXPECT_EQ(event.SubscriberCount(), 2u) << s.what;
+        EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "b.second"})) << s.what;
     }
-    EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "b.second"}));
+    EXPECT_EQ(event.Snapshot(), nullptr);
 }
 
 TEST_F(MulticastEventTest, EmptyHandlerIsNotSubscribed) {
-    event.Subscribe(Basic());
+    Subscription none = event.Connect(Basic());
+    EXPECT_FALSE(none.connected());
     EXPECT_EQ(event.SubscriberCount(), 0u);
 }
 
 TEST_F(MulticastEventTest, RaiseUsesTheListReadAtItsStart) {
     Listener late{&recorder, "late"};
-    event.Subscribe(Handler(a));
-    event.Subscribe(Basic::FromCallable(&recorder, [&] {
+    Subscription lateToken, cToken;
+    kept += event.Connect(Handler(a));
+    Subscription changer = event.Connect(Basic::FromCallable(&recorder, [&] {
         recorder.Add("changer");
-        event.Subscribe(Handler(late));
-        event.Unsubscribe(Handler(c));
+        lateToken = event.Connect(Handler(late));
+        cToken.reset();
     }));
-    event.Subscribe(Handler(c));
+    cToken = event.Connect(Handler(c));
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "changer", "c.first"}));
 
-    event.Unsubscribe(Basic::FromCallable(&recorder, [] {}));
+    changer.reset();
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "late.first"}));
 }
 
 TEST_F(MulticastEventTest, HandlerRemovingEveryoneDuringARaiseIsSafe) {
-    event.Subscribe(Basic::FromCallable(&recorder, [&] {
-        event.Unsubscribe(Handler(a));
-        event.Unsubscribe(Basic::FromCallable(&recorder, [] {}));
-    }));
-    event.Subscribe(Handler(a));
+    SubscriptionSet everyone;
+    everyone += event.Connect(Basic::FromCallable(&recorder, [&] { everyone.reset(); }));
+    everyone += event.Connect(Handler(a));
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first"}));
     EXPECT_EQ(event.Snapshot(), nullptr);
 }
 
 TEST_F(MulticastEventTest, ThrowingHandlerStopsTheRaiseAndReachesTheRaiser) {
     Listener thrower{&recorder, "thrower"};
-    event.Subscribe(Handler(a));
-    event.Subscribe(Basic::Bind<&Listener::Throw>(&thrower));
-    event.Subscribe(Handler(b));
+    kept += event.Connect(Handler(a));
+    Subscription throwing = event.Connect(Basic::Bind<&Listener::Throw>(&thrower));
+    kept += event.Connect(Handler(b));
     recorder.Clear();
     EXPECT_THROW(event.Raise(), std::runtime_error);
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"a.first"}));
     // The list itself is intact.
-    event.Unsubscribe(Basic::Bind<&Listener::Throw>(&thrower));
+    throwing.reset();
     EXPECT_EQ(RaiseAndTake(), (std::vector<std::string>{"a.first", "b.first"}));
 }
 
@@ -192,8 +196,9 @@ TEST(MulticastEventArguments, EveryHandlerGetsTheRaisedArguments) {
     MulticastEvent<Pair> event;
     std::vector<std::pair<int, int>> seen;
     int k1 = 0, k2 = 0;
-    event.Subscribe(Pair::FromCallable(&k1, [&](int x, int y) { seen.emplace_back(x, y); }));
-    event.Subscribe(Pair::FromCallable(&k2, [&](int x, int y) { seen.emplace_back(y, x); }));
+    SubscriptionSet tokens;
+    tokens += event.Connect(Pair::FromCallable(&k1, [&](int x, int y) { seen.emplace_back(x, y); }));
+    tokens += event.Connect(Pair::FromCallable(&k2, [&](int x, int y) { seen.emplace_back(y, x); }));
     event.Raise(3, 7);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 7}, {7, 3}}));
 }
@@ -203,22 +208,24 @@ TEST(MulticastActionTest, EmptyUntilAddedAndInvokedInOrder) {
     EXPECT_FALSE(hook);
     std::vector<int> seen;
     int k1 = 0, k2 = 0;
-    hook.Add(Delegate<void(int)>::FromCallable(&k1, [&](int v) { seen.push_back(v); }));
-    hook.Add(Delegate<void(int)>::FromCallable(&k2, [&](int v) { seen.push_back(-v); }));
-    hook.Add(Delegate<void(int)>::FromCallable(&k1, [&](int v) { seen.push_back(v * 100); }));
+    Subscription first = hook.Connect(Delegate<void(int)>::FromCallable(&k1, [&](int v) { seen.push_back(v); }));
+    Subscription second = hook.Connect(Delegate<void(int)>::FromCallable(&k2, [&](int v) { seen.push_back(-v); }));
+    Subscription third = hook.Connect(Delegate<void(int)>::FromCallable(&k1, [&](int v) { seen.push_back(v * 100); }));
     ASSERT_TRUE(hook);
     hook(2);
     EXPECT_EQ(seen, (std::vector<int>{2, -2, 200}));
 
     seen.clear();
-    hook.Remove(Delegate<void(int)>::FromCallable(&k1, [](int) {}));  // the last one with key k1
+    first.reset();  // key k1 twice: the last one with key k1 goes
     hook(3);
     EXPECT_EQ(seen, (std::vector<int>{3, -3}));
 
-    hook.Remove(Delegate<void(int)>::FromCallable(&seen, [](int) {}));  // a stranger
+    // A stranger's token takes only the stranger.
+    Subscription stranger = hook.Connect(Delegate<void(int)>::FromCallable(&seen, [](int) {}));
+    stranger.reset();
     EXPECT_EQ(hook.size(), 2u);
-    hook.Remove(Delegate<void(int)>::FromCallable(&k1, [](int) {}));
-    hook.Remove(Delegate<void(int)>::FromCallable(&k2, [](int) {}));
+    third.reset();
+    second.reset();
     EXPECT_FALSE(hook);
 }
 
@@ -226,8 +233,9 @@ TEST(MulticastActionTest, RemovalDuringInvocationTakesEffectNextTime) {
     MulticastAction<> hook;
     Recorder r;
     Listener a{&r, "a"};
-    hook.Add(Basic::FromCallable(&r, [&] { hook.Remove(Basic::Bind<&Listener::OnFirst>(&a)); }));
-    hook.Add(Basic::Bind<&Listener::OnFirst>(&a));
+    Subscription listener;
+    Subscription remover = hook.Connect(Basic::FromCallable(&r, [&] { listener.reset(); }));
+    listener = hook.Connect(Basic::Bind<&Listener::OnFirst>(&a));
     hook();
     hook();
     EXPECT_EQ(r.events, (std::vector<std::string>{"a.first"}));

@@ -1,6 +1,7 @@
 // Scoped subscriptions: a token unsubscribes exactly once, whichever way it ends.
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <memory>
 #include <utility>
 
@@ -15,6 +16,22 @@ struct Counter {
     int calls = 0;
     void Hit() { ++calls; }
 };
+
+// A token is the only way onto a list: subscribing or removing by handler is not open
+// to callers, so no listener can subscribe and forget to leave.
+template <class Event>
+concept SubscribesWithoutAToken = requires(Event& event, const Basic& handler) {
+    event.Subscribe(handler);
+}
+|| requires(Event& event, const Basic& handler) { event.Unsubscribe(handler); }
+|| requires(Event& event, const Basic& handler) { event.Add(handler); }
+|| requires(Event& event, const Basic& handler) { event.Remove(handler); };
+template <class Event>
+concept ConnectsWithAToken = requires(Event& event, const Basic& handler) {
+    { event.Connect(handler) } -> std::same_as<Subscription>;
+};
+static_assert(ConnectsWithAToken<MulticastEvent<Basic>> && !SubscribesWithoutAToken<MulticastEvent<Basic>>);
+static_assert(ConnectsWithAToken<MulticastAction<>> && !SubscribesWithoutAToken<MulticastAction<>>);
 
 TEST(SubscriptionTest, ResettingOrDestroyingTheTokenUnsubscribes) {
     MulticastEvent<Basic> event;

@@ -45,21 +45,21 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         engine::Log::SetEcho(false);
-        HTTPRequester::HTTPResponseReceived.Subscribe(
+        connections += HTTPRequester::HTTPResponseReceived.Connect(
             ServerDataDelegate::FromCallable(this, [this](const std::shared_ptr<ServerData>& data) {
                 responses.push_back(data);
                 eventThreads.push_back(std::this_thread::get_id());
             }));
-        HTTPRequester::HTTPErrorReceived.Subscribe(StringDelegate::FromCallable(this, [this](const std::string& text) {
-            errors.push_back(text);
-            eventThreads.push_back(std::this_thread::get_id());
-        }));
+        connections += HTTPRequester::HTTPErrorReceived.Connect(
+            StringDelegate::FromCallable(this, [this](const std::string& text) {
+                errors.push_back(text);
+                eventThreads.push_back(std::this_thread::get_id());
+            }));
     }
     void TearDown() override {
         HTTPRequester::CancelActiveRequest();
         HTTPRequester::SetTimeouts(HTTPRequester::DEFAULT_CONNECT_TIMEOUT, HTTPRequester::DEFAULT_TOTAL_TIMEOUT);
-        HTTPRequester::HTTPResponseReceived.Unsubscribe(ServerDataDelegate::FromCallable(this, [](const auto&) {}));
-        HTTPRequester::HTTPErrorReceived.Unsubscribe(StringDelegate::FromCallable(this, [](const auto&) {}));
+        connections.reset();
         engine::Log::SetEcho(true);
         WorldFixture::TearDown();
     }
@@ -81,6 +81,7 @@ protected:
     std::vector<std::shared_ptr<ServerData>> responses;
     std::vector<std::string> errors;
     std::vector<std::thread::id> eventThreads;
+    SubscriptionSet connections;
 };
 
 TEST_F(HTTPRequesterTest, AnswerIsParsedAndAnnouncedOnTheMainThreadInAFrame) {
@@ -179,12 +180,12 @@ TEST_F(HTTPRequesterTest, AListenerMaySendTheNextRequest) {
     auto chain = ServerDataDelegate::FromCallable(&chained, [&](const std::shared_ptr<ServerData>&) {
         if (chained++ == 0) HTTPRequester::HTTPRequest<GreetingData>(server.Url("/error500"));
     });
-    HTTPRequester::HTTPResponseReceived.Subscribe(chain);
+    Subscription chainConnection = HTTPRequester::HTTPResponseReceived.Connect(chain);
     HTTPRequester::HTTPRequest<GreetingData>(server.Url("/json"));
     AwaitAndStep();
     EXPECT_TRUE(HTTPRequester::HasActiveRequest());
     AwaitAndStep();
-    HTTPRequester::HTTPResponseReceived.Unsubscribe(chain);
+    chainConnection.reset();
     ASSERT_EQ(responses.size(), 2u);
     EXPECT_EQ(Greeting(0)->m_version, 3);
     EXPECT_EQ(Greeting(1)->m_version, -1);
