@@ -12,14 +12,19 @@
 #include "items/props/props_registration.h"
 #include "levels/levels_registration.h"
 #include "platform/audio/audio_registration.h"
+#include "platform/audio/ui_interaction.h"
 #include "platform/camera/camera_registration.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "platform/haptics/haptics_registration.h"
+#include "platform/input/input_system.h"
 #include "platform/physics/physics_registration.h"
 #include "platform/publisher/publisher_registration.h"
 #include "platform/ragdoll/ragdoll_registration.h"
 #include "platform/render/render_registration.h"
 #include "platform/tasks/timed_task_runner.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_registration.h"
 #include "round/game_manager_registration.h"
 #include "round/game_report.h"
@@ -31,7 +36,28 @@
 #include "util/animation/animation_registration.h"
 #include "util/math/util_math_registration.h"
 
+namespace {
+
+// The button click sound and the selection pulse sit below the interface and the input
+// in the layers, so the game tells them what the interface has selected and whether the
+// primary pointer went down this frame.
+void InstallUiInteraction() {
+    engine::UiInteraction::SetSelectedObjectProvider([]() -> engine::GameObject* {
+        engine::EventSystem* events = engine::EventSystem::Find();
+        return events ? events->currentSelectedGameObject() : nullptr;
+    });
+    engine::UiInteraction::SetSelectableTest(
+        [](const engine::GameObject& object) { return object.GetComponent<engine::Selectable>() != nullptr; });
+    engine::UiInteraction::SetPointerDownProvider([] {
+        engine::World* world = engine::World::Current();
+        return world && engine::InputSystem::Of(*world).PointerPressed();
+    });
+}
+
+}  // namespace
+
 void RegisterAllComponents() {
+    InstallUiInteraction();
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<engine::TimedTaskRunner>("TimedTaskRunner");
     // The engine's own components first: the game's templates are built on them.

@@ -52,6 +52,8 @@ TEST(RoundSoundsRunTest, AWholeRoundHasMusicAndEffects) {
     const std::vector<std::string> clips = PlayedDuring(finger, 63.0);
     EXPECT_EQ(Count(clips, "MusicMenu"), 1u) << All(clips);
     EXPECT_EQ(Count(clips, "TapToPlay"), 1u) << All(clips);
+    // The buttons the finger presses (tap to play, continue) click as any button does.
+    EXPECT_GE(Count(clips, "Click"), 1u) << All(clips);
     EXPECT_EQ(Count(clips, "MusicMain"), 1u) << All(clips);
     EXPECT_EQ(Count(clips, "StageComplete"), 1u) << All(clips);
     EXPECT_GE(Count(clips, "Fall") + Count(clips, "Bump"), 1u)
